@@ -1,0 +1,22 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+#include "model/block.h"
+#include "tex/pen.h"
+
+namespace kwt {
+
+/// How far below the staff the two lines of figures stand in one system, in steps.
+struct FigureDrops {
+  std::array<int, 2> steps = {4, 4};
+
+  void atLeast(int figureLine, int drop) { steps[figureLine] = std::max(steps[figureLine], drop); }
+};
+
+/// Writes a figure whose time lies `noteSkipsBack` before the present place.
+inline void writeFigure(const Figure& /*figure*/, int /*figureLine*/, float /*noteSkipsBack*/,
+                        OutputLine& /*line*/) {}
+
+}  // namespace kwt

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace kwt {
+
+/// The letter after "o". The ornaments of a note are written in this order.
+enum class OrnamentKind : std::uint8_t {
+  coda,              // "C"
+  smallSegno,        // "G"
+  editorialQuery,    // "e?"
+  strongAccent,      // "^"
+  accent,            // ">"
+  editorialNatural,  // "en"
+  editorialFlat,     // "ef"
+  editorialSharp,    // "es"
+  trillLine,         // "Tt": the wavy line without "tr"
+  fermataBelow,      // "fd"
+  rightParenthesis,  // ")": on a dotted note it stands between the head and the dot
+  tenuto,            // "_"
+  staccato,          // "."
+  fermata,           // "f"
+  staccatissimo,     // "p"
+  pizzicato,         // "u"
+  trill,             // "T"
+  plus,              // "+"
+  cross,             // "x"
+  mordent,           // "m"
+  shake,             // "t"
+  longShake,         // "s"
+  leftParenthesis,   // "("
+};
+
+/// A note has at most one ornament of each kind.
+struct Ornament {
+  OrnamentKind kind = OrnamentKind::staccato;
+  bool queried = false;        // "es?": an editorial accidental with a question mark
+  float trillLength = 1.0F;    // "T2.5": note skips; 0 is a plain "tr"
+  std::optional<int> raise;    // "om+2": steps
+  std::optional<float> shift;  // "om+2-.5": heads, to the right
+};
+
+/// "ob" and "oc".
+struct Breath {
+  bool isCaesura = false;
+  int raise = 0;             // steps
+  std::optional<int> shift;  // tenths of a head
+};
+
+}  // namespace kwt

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "interpret/score_state.h"
+#include "markings/slurs.h"
+#include "model/bar_layout.h"
+#include "notation/settings.h"
+#include "notes/system_state.h"
+#include "support/console.h"
+#include "tex/pen.h"
+
+namespace kwt {
+
+/// What the end of a bar asks of the bar line after it.
+struct BarEnd {
+  struct VoiceEnd {
+    int staff = 0;
+    bool isSecond = false;
+    float extraHeads = 0;       // room for a flag, a dot or a shifted head of its last note
+    bool endsLastStep = false;  // its last note lasts just one step of the last segment
+  };
+
+  std::vector<VoiceEnd> voices;
+  float lastStepSkips = 0;  // the law's space for the last segment's step times its squeeze
+  bool needsRoom = false;   // for some voice's extra heads or after-graces
+  float gracePoints = 0;    // the widest after-grace group that does not fit before the bar line
+  float graceSkips = 0;     // the elastic space after its main note
+  bool hasCentredRest = false;
+};
+
+/// Where a bar stands in its system.
+struct BarPlace {
+  bool startsSystem = false;
+  float multibarRestShift = 0;  // points: a signature at the start of the bar moves its middle
+};
+
+/// Writes the contents of bars. It lives for a pass.
+class BarWriter {
+ public:
+  BarWriter(const Settings& settings, ScoreState& state, SlurWriter& slurs, TexDocument& document,
+            Console& console);
+
+  void startBlock(const Block& block);
+
+  /// Writes the bar's notes blocks and the lines that belong to them, and adds its widths to `totals`.
+  BarEnd write(BarLayout& bar, const BarPlace& place, const SystemMetrics& system, SystemTotals& totals);
+
+  /// Called after the last bar of the piece.
+  void finish();
+
+ private:
+  Pen pen_;
+};
+
+}  // namespace kwt

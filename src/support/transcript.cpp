@@ -1,0 +1,32 @@
+#include "support/transcript.h"
+
+#include <utility>
+
+namespace kwt {
+
+Transcript& Transcript::print(std::string_view line) {
+  append(console_, line, '\n');
+  return *this;
+}
+
+Transcript& Transcript::log(std::string_view line) {
+  append(log_, line, '\n');
+  return *this;
+}
+
+Transcript& Transcript::add(const Transcript& other) {
+  console_ += other.console_;
+  log_ += other.log_;
+  return *this;
+}
+
+void Transcript::continueLine(std::string_view text) {
+  console_ += text;
+  log_ += text;
+}
+
+std::string Transcript::takeConsoleText() {
+  return std::exchange(console_, {});
+}
+
+}  // namespace kwt

@@ -1,0 +1,86 @@
+#include "harness.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "run/run.h"
+#include "support/numeric.h"
+#include "support/text.h"
+
+namespace kwt {
+
+std::string scoreText(std::string_view music, const Staves& staves) {
+  const int staffCount = countOf(staves.clefs);
+  const int instruments = staves.instruments == 0 ? staffCount : staves.instruments;
+  return concat(staffCount, ' ', instruments, ' ', staves.meter, ' ', staves.pickup, ' ', staves.key, ' ',
+                staves.pages, ' ', staves.systems, ' ', staves.size, ' ', staves.indent, '\n',
+                std::string(instruments, '\n'), staves.clefs, "\n./\n", music, '\n');
+}
+
+std::string Outcome::file(const std::string& path) const {
+  const auto found = host.files.find(path);
+  return found == host.files.end() ? "" : found->second;
+}
+
+std::string Outcome::music() const {
+  const std::string whole = tex();
+  std::string joined;
+  for (std::size_t i = whole.find("% Bar count"); i < whole.size(); ++i) {
+    if (whole.compare(i, 2, "%\n") == 0) {
+      ++i;
+    } else {
+      joined += whole[i];
+    }
+  }
+  return joined;
+}
+
+std::string Outcome::error() const {
+  constexpr std::string_view kHeading = " ERROR in line ";
+  const std::size_t start = console().rfind(kHeading);
+  if (start == std::string::npos) return {};
+
+  std::istringstream display(console().substr(start + kHeading.size()));
+  std::string line;
+  std::string barWord;
+  std::string bar;
+  std::string message;
+  std::string marker;
+  display >> line >> barWord >> bar;
+  std::getline(display, message);
+  std::getline(display, marker);
+  return concat("line ", line, " bar ", bar, ", column ", countOf(marker) - 1, ':', message);
+}
+
+Outcome runOn(MemoryHost host, const std::vector<std::string>& arguments) {
+  const int status = run(arguments, host);
+  return {status, std::move(host)};
+}
+
+Outcome compileText(std::string_view text, const std::vector<std::string>& arguments) {
+  MemoryHost host;
+  host.files["song.kwt"] = text;
+  return runOn(std::move(host), arguments);
+}
+
+Outcome compile(std::string_view music, const Staves& staves) {
+  return compileText(scoreText(music, staves));
+}
+
+void expectMusic(std::initializer_list<Case> cases, const Staves& staves) {
+  for (const auto& [music, expected] : cases) {
+    const Outcome outcome = compile(music, staves);
+    EXPECT_EQ(outcome.status, 0) << music << '\n' << outcome.console();
+    EXPECT_THAT(outcome.music(), HasSubstr(std::string(expected))) << music;
+  }
+}
+
+void expectFailures(std::initializer_list<Case> cases, const Staves& staves) {
+  for (const auto& [music, expected] : cases) {
+    const Outcome outcome = compile(music, staves);
+    EXPECT_EQ(outcome.status, 1) << music;
+    EXPECT_THAT(outcome.error() + outcome.console(), HasSubstr(std::string(expected))) << music;
+  }
+}
+
+}  // namespace kwt
