@@ -1,38 +1,174 @@
 #include "interpret/interpreter.h"
 
+#include <algorithm>
+
 #include "support/numeric.h"
 
 namespace kwt {
+namespace {
 
-ScoreState initialState(const Score& score) {
-  ScoreState state;
-  std::span<const Clef> clefs = score.header.clefs;
-  for (int id = 0; id < countOf(score.header.instruments); ++id) {
-    const int staffCount = score.header.instruments[id].staffCount;
-    state.ensemble.addInstrument(id, clefs.first(staffCount));
-    clefs = clefs.subspan(staffCount);
-  }
-  state.key.signature = score.settings.key;
-  state.meter = {score.header.meter, score.header.printedMeter};
-  return state;
+/// Staves and voices of one block: never more than the scanner lets through.
+constexpr int kMostStaves = kMostVoices;
+
+/// The clef of a staff at its first note, as the header gives it.
+std::vector<Level> headerMiddleLines(const Header& header) {
+  std::vector<Level> lines;
+  for (const Clef clef : header.clefs) lines.push_back(middleLineOf(clef));
+  return lines;
 }
 
-Interpreter::Interpreter(const Score&, const Layout&, ScoreState&, TexDocument&, MidiScore&, Console&) {}
+}  // namespace
 
-Block& Interpreter::interpret(const ScannedBlock& scanned) {
-  block_ = {.staves = {{.clefs = {{0, 35}}}}, .voices = {{.number = 1}}, .barLengths = scanned.barLengths};
-  Voice& voice = block_.voices[0];
-  for (const Symbol& symbol : scanned.symbols) {
-    if (const auto* written = std::get_if<NoteSymbol>(&symbol.value)) {
-      Note& note = voice.notes.emplace_back();
-      note.level = levelOf(written->pitch.letter, 4);
-      note.duration = written->duration;
-      if (written->endsBar) voice.barEnds.push_back(countOf(voice.notes));
+Interpreter::Interpreter(const Score& score, const Layout& layout, ScoreState& state, TexDocument& document,
+                         MidiScore& midi, Console& console)
+    : score_(score),
+      layout_(layout),
+      state_(state),
+      document_(document),
+      midi_(midi),
+      console_(console),
+      transpositions_(score.header.instruments.size(), 0),
+      sizeFactors_(score.header.instruments.size(), 1.0F),
+      startLevels_(kMostStaves, {kMiddleC, kMiddleC}),
+      staffHadSecondVoice_(kMostStaves, false),
+      startMiddleLines_(headerMiddleLines(score.header)),
+      slurs_(score.settings.slurStyle) {
+  // An instrument of one staff in the treble clef with the octave mark sounds and is written an octave
+  // lower than its notes read; every pass sees the same levels.
+  for (const Ensemble::Instrument& instrument : state_.ensemble.instruments) {
+    if (instrument.staffCount == 1 && score.header.clefs[instrument.firstStaff] == Clef::octaveTreble) {
+      transpositions_[instrument.id] += kStepsPerOctave;
     }
   }
+}
+
+Block& Interpreter::interpret(const ScannedBlock& scanned) {
+  startBlock(scanned);
+  for (const Symbol& symbol : scanned.symbols) interpretSymbol(symbol);
+  finishBlock();
   return block_;
 }
 
-void Interpreter::interpretTail(std::span<const Symbol>) {}
+void Interpreter::interpretTail(std::span<const Symbol> symbols) {
+  startBlock({});
+  for (const Symbol& symbol : symbols) interpretSymbol(symbol);
+}
+
+void Interpreter::startBlock(const ScannedBlock& scanned) {
+  block_ = Block{.barLengths = scanned.barLengths,
+                 .startsWithPickup = scanned.startsWithPickup,
+                 .multibarRest = scanned.multibarRest,
+                 .style = style_};
+  buildStaves();
+  pendingEndSign_.reset();
+  repeatedBeams_.reset();
+  openVoice(0, false);
+  cursor_.upcoming.signs = std::exchange(carriedSigns_, {});
+}
+
+void Interpreter::buildStaves() {
+  block_.staves.clear();
+  startMiddleLines_.resize(state_.ensemble.staves.size(), middleLineOf(Clef::treble));
+  for (int staff = 0; staff < state_.ensemble.staffCount(); ++staff) {
+    const int instrument = state_.ensemble.instruments[state_.ensemble.staves[staff].instrument].id;
+    block_.staves.push_back(
+        {.instrument = instrument, .sizeFactor = 1.0F, .clefs = {{0, startMiddleLines_[staff]}}});
+  }
+}
+
+void Interpreter::openVoice(int staff, bool isSecond) {
+  if (staff >= countOf(startLevels_)) {
+    startLevels_.resize(staff + 1, {kMiddleC, kMiddleC});
+    staffHadSecondVoice_.resize(staff + 1, false);
+  }
+  const int staffCount = countOf(block_.staves);
+  int number = staff + 1;
+  if (isSecond) {
+    const auto secondVoices = std::count_if(block_.voices.begin(), block_.voices.end(),
+                                            [](const Voice& voice) { return voice.isSecond; });
+    number = staffCount + 1 + static_cast<int>(secondVoices);
+  }
+  block_.voices.push_back({.staff = staff, .isSecond = isSecond, .sharesStaff = isSecond, .number = number});
+  if (!isSecond) block_.staves[staff].firstVoice = countOf(block_.voices) - 1;
+  cursor_ = VoiceCursor{.voice = countOf(block_.voices) - 1};
+}
+
+void Interpreter::interpretSymbol(const Symbol& symbol) {
+  // An "R" sign ends the block when the voice ends right after it.
+  if (pendingEndSign_) {
+    if (std::holds_alternative<VoiceEndSymbol>(symbol.value)) block_.endSign = *pendingEndSign_;
+    pendingEndSign_.reset();
+  }
+  std::visit(
+      [&]<class Value>(const Value& value) {
+        if constexpr (std::is_same_v<Value, NoteSymbol> || std::is_same_v<Value, ChordNoteSymbol> ||
+                      std::is_same_v<Value, FigureSymbol>) {
+          interpret(value, symbol.position);
+        } else if constexpr (std::is_same_v<Value, VoiceEndSymbol>) {
+          endVoice(value);
+        } else if constexpr (std::is_same_v<Value, BarCheckSymbol>) {
+          carryPendingSpaceToLastNote();
+        } else {
+          interpret(value);
+        }
+      },
+      symbol.value);
+}
+
+/// A space written after a voice's last note, before "|" or "/", becomes room after that note.
+void Interpreter::carryPendingSpaceToLastNote() {
+  std::optional<float>& space = cursor_.upcoming.spacing.spaceBefore;
+  Note* last = lastNote();
+  if (!space || last == nullptr) return;
+  last->spacing.spaceAfter = *space;
+  space.reset();
+}
+
+void Interpreter::endVoice(const VoiceEndSymbol& end) {
+  carryPendingSpaceToLastNote();
+  const int staff = staffOfVoice();
+  std::array<Level, 2>& start = startLevels_[staff];
+  if (voice().isSecond) {
+    staffHadSecondVoice_[staff] = true;
+    start[1] = cursor_.lastLevel;
+  } else {
+    // A second voice that the next block opens starts where this staff's second voice ended, or where its
+    // first voice started.
+    if (!staffHadSecondVoice_[staff]) start[1] = start[0];
+    staffHadSecondVoice_[staff] = false;
+    start[0] = cursor_.lastLevel;
+  }
+  if (cursor_.upcoming.signs.leftRepeat && staff == 0 && !voice().isSecond) carriedSigns_.leftRepeat = true;
+
+  if (end.secondVoiceFollows) {
+    Voice& first = voice();
+    first.sharesStaff = true;
+    for (Note& note : first.notes) {
+      if (note.isRest) note.defaultRestOffset = kFirstOfTwoRestOffset;
+    }
+    openVoice(staff, true);
+  } else if (staff + 1 < countOf(block_.staves)) {
+    openVoice(staff + 1, false);
+  }
+}
+
+void Interpreter::finishBlock() {
+  block_.style = style_;
+  for (int staff = 0; staff < countOf(block_.staves); ++staff) {
+    Staff& written = block_.staves[staff];
+    written.sizeFactor = sizeFactors_[written.instrument];
+    startMiddleLines_[staff] = written.clefs.back().middleLine;
+  }
+  inFirstBlock_ = false;
+}
+
+Note* Interpreter::lastNote() {
+  std::vector<Note>& notes = voice().notes;
+  return notes.empty() ? nullptr : &notes.back();
+}
+
+int Interpreter::transpositionOfStaff(int staff) const {
+  return transpositions_[block_.staves[staff].instrument];
+}
 
 }  // namespace kwt

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
+#include "interpret/figure_lines.h"
+#include "interpret/hairpins.h"
 #include "interpret/score_state.h"
+#include "interpret/slur_pairing.h"
 #include "midi/midi_score.h"
 #include "model/block.h"
 #include "model/layout.h"
@@ -29,7 +36,159 @@ class Interpreter {
   void interpretTail(std::span<const Symbol> symbols);
 
  private:
+  /// Steps by which a rest stands off the middle line unless the user places it: in a staff's second voice,
+  /// and in its first voice when the staff has two.
+  static constexpr int kSecondVoiceRestOffset = 2;
+  static constexpr int kFirstOfTwoRestOffset = -4;
+
+  /// A tuplet being read: the lead note and the members up to the first one with a duration.
+  struct TupletProgress {
+    int count = 0;        // notes, a doubled one counting twice
+    int nominal = 0;      // the lead note's value, which places clefs and spaces inside the group
+    int start = 0;        // time of the lead note in the block
+    int membersRead = 0;  // notes of the group stored so far
+    int doubledRead = 0;  // of them, the doubled ones
+    int soundingNotes = 0;
+    std::optional<int> lastSounding;  // index in the voice of the last note that is not a rest
+    int lead = 0;                     // index in the voice
+    bool tremolo = false;             // "xT": the pair lies under a beam of its own
+  };
+
+  /// A mark of "(" or "{" that takes its level from the next note. It sits on `upcoming` until that note is
+  /// read, or on the rest that came first.
+  struct WaitingSlur {
+    std::optional<int> note;  // index in the voice; none while on `upcoming`
+    int mark = 0;             // index in the note's slurs
+  };
+
+  /// Where the reading of the current voice stands.
+  struct VoiceCursor {
+    int voice = 0;                          // index in the block's voices
+    int time = 0;                           // sixty-fourths from the start of the block
+    Level lastLevel = kMiddleC;             // the base of the nearest-level rule
+    bool afterChordNote = false;            // the last item read was a chord note
+    Note upcoming;                          // what is written for the next note before its letter
+    std::vector<WaitingSlur> waitingSlurs;  // marks of "(" and "{" whose level the next note gives
+    std::optional<TupletProgress> tuplet;
+    bool stickyStem = false;                  // "L2:"
+    std::vector<Ornament> repeatedOrnaments;  // "o.:" up to "o:"
+    bool repeatsOrnaments = false;
+    std::optional<float> runningShift;  // "X:2" up to "X:"
+    bool forcedBeamOpen = false;
+    bool resumesJumpedBeam = false;  // a beam that began with "[j" is open
+  };
+
+  /// "[:": beams of one length follow one another.
+  struct RepeatedBeams {
+    float firstStart = 0;
+    std::optional<float> period;  // known at the first "]"
+  };
+
+  // The block frame.
+  void startBlock(const ScannedBlock& scanned);
+  void buildStaves();
+  void openVoice(int staff, bool isSecond);
+  void endVoice(const VoiceEndSymbol& end);
+  void finishBlock();
+  void interpretSymbol(const Symbol& symbol);
+  void carryPendingSpaceToLastNote();
+
+  Voice& voice() { return block_.voices[cursor_.voice]; }
+  Note* lastNote();
+  int staffOfVoice() const { return block_.voices[cursor_.voice].staff; }
+  int lineOfVoice() const { return block_.voices[cursor_.voice].isSecond ? 1 : 0; }
+  int transpositionOfStaff(int staff) const;
+  bool voiceHasNotes() const { return !block_.voices[cursor_.voice].notes.empty(); }
+
+  // Notes, rests, chord notes and tuplets.
+  void interpret(const NoteSymbol& symbol, const SourcePosition& position);
+  void interpret(const TupletSymbol& symbol);
+  void interpret(const JoiningDotSymbol& symbol);
+  void interpret(const ChordNoteSymbol& symbol, const SourcePosition& position);
+  Level levelOf(const WrittenPitch& pitch, int staff);
+  void startNote(Note& note, const NoteSymbol& symbol);
+  void giveLevel(Note& note, const WrittenPitch& pitch);
+  void advanceTime(const Note& note);
+  void followTuplet(Note& note);
+  void endTuplet();
+  void repeatOrnamentsInTuplet();
+  void applyContinuedShift(Note& note);
+
+  // Markings.
+  void interpret(const SlurSymbol& symbol);
+  void interpret(const OrnamentSymbol& symbol);
+  void interpret(const EndOrnamentsSymbol& symbol);
+  void interpret(const SegnoSymbol& symbol);
+  void interpret(const BreathSymbol& symbol);
+  void interpret(const GraceSymbol& symbol);
+  void interpret(const DynamicSymbol& symbol);
+  void interpret(const FigureSymbol& symbol, const SourcePosition& position);
+  void interpret(const LiteralSymbol& symbol);
+  void interpret(const SpaceSymbol& symbol);
+  void interpret(const ArpeggioSymbol& symbol);
+  void interpret(const BeamStartSymbol& symbol);
+  void interpret(const BeamEndSymbol& symbol);
+  void interpret(const TexLineSymbol& symbol);
+  void openForcedBeam(BeamDirection direction);
+  void closeForcedBeam();
+  void followRepeatedBeamsBefore();
+  void followRepeatedBeamsAfter();
+  void addLiteralToNextNote(const std::string& text);
+  void loadLyrics();
+
+  // Commands.
+  void interpret(const MeterCommand& command);
+  void interpret(const KeyCommand& command);
+  void interpret(const MidiCommand& command);
+  void interpret(const ClefCommand& command);
+  void interpret(const BarSignCommand& command);
+  void interpret(const VoltaCommand& command);
+  void interpret(const BassRuleCommand& command);
+  void interpret(const TitleCommand& command);
+  void interpret(const HeadingCommand& command);
+  void interpret(const LowerTextCommand& command);
+  void interpret(const PageNumbersCommand& command);
+  void interpret(const LineBreakCommand& command);
+  void interpret(const CodaCommand& command);
+  void interpret(const OptionsCommand& command);
+  void startMovement(const MovementCommand& command);
+  void changeInstruments(const std::vector<int>& instruments, const std::vector<Clef>& clefs);
+  void writeInstrumentNames(bool withNames);
+  void markClefSegment(int staff, int time);
+  void applyOption(const Option& option);
+  void applySlurSetting(const Option::SlurSetting& setting);
+  void writeEqualSpacingLines();
+
+  const Score& score_;
+  const Layout& layout_;
+  ScoreState& state_;
+  TexDocument& document_;
+  MidiScore& midi_;
+  Console& console_;
+
   Block block_;
+  VoiceCursor cursor_;
+  std::optional<EndSign> pendingEndSign_;  // an "R" sign that ends the block if "/" follows at once
+  BarSigns carriedSigns_;                  // a left repeat written just before the last "/"
+  std::optional<RepeatedBeams> repeatedBeams_;
+
+  // What lasts for the pass.
+  bool inFirstBlock_ = true;
+  Style style_;
+  std::vector<int> transpositions_;  // steps, for each instrument of the header
+  int transpositionKeyOffset_ = 0;   // what a transposition added to the key
+  std::vector<float> sizeFactors_;   // "AS": for each instrument of the header
+  std::vector<std::array<Level, 2>>
+      startLevels_;                        // for each staff and voice line: where the next block starts
+  std::vector<bool> staffHadSecondVoice_;  // in the block before
+  std::vector<Level> startMiddleLines_;    // for each staff: the clef in force at the next block
+  SlurPairing slurs_;
+  Hairpins hairpins_;
+  FigureLines figureLines_;
+  std::string runningHeader_;  // "Ti" and "Pc"
+  float slurCurvature_ = 0;    // "Ap+c": the default shape of new PostScript slurs
+  bool slurAdjustmentWritten_ = false;
+  bool lyricsLoaded_ = false;
 };
 
 }  // namespace kwt

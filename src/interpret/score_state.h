@@ -15,8 +15,9 @@
 namespace kwt {
 
 struct KeyState {
-  int signature = 0;                          // sharps; negative for flats
-  bool ignoreNaturals = false;                // "Kn"
+  int signature = 0;            // sharps; negative for flats
+  int previous = 0;             // the signature before the last "K+0+2", whose naturals cancel it
+  bool ignoreNaturals = false;  // "Kn"
   std::vector<InstrumentKey> instrumentKeys;  // "Ki" after the first block, pending
 };
 

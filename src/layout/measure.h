@@ -3,20 +3,14 @@
 #include <vector>
 
 #include "input/source.h"
-#include "notation/rhythm.h"
+#include "layout/bar_width.h"
 #include "notation/score.h"
 
 namespace kwt {
 
-/// The width of one bar, in a form that can be added up under any spacing exponent.
-struct BarWidth {
-  BarExtras extras;
-  float skips = 0;
-};
-
 struct MeasuredScore {
   Score score;
-  std::vector<BarWidth> bars;
+  std::vector<BarWidth> bars;  // of the whole piece, a pickup and each multibar rest counting as one
 };
 
 /// Scans the input and measures every bar. Progress is shown if `verbose`, up to an "Ao".

@@ -1,10 +1,31 @@
 #include "layout/plan.h"
 
+#include "layout/pages.h"
+#include "layout/piece_shape.h"
+#include "layout/systems.h"
+#include "layout/written_form.h"
+#include "support/numeric.h"
+
 namespace kwt {
 
-Layout planLayout(const MeasuredScore& measured, std::span<const int>, Console&) {
-  const float skips = measured.bars.at(0).skips;
-  return {1, 6, {{1, 10, 10}}, {{0, 1, measured.score.settings.page.width / (skips + 1), skips}}};
+Layout planLayout(const MeasuredScore& measured, std::span<const int> barsPerSystem, Console& console) {
+  const Score& score = measured.score;
+  const Settings& settings = score.settings;
+  const PieceShape shape = shapeOf(score, countOf(measured.bars));
+  Layout layout{
+      .barSkip = settings.barSkip,
+      .headWidth = static_cast<float>(settings.musicSize) * kHeadWidthPerPoint,
+      .key = settings.key,
+      .lineWidth = settings.page.width,
+      .textHeight = settings.page.height,
+      .horizontalOffset = settings.page.horizontalOffset,
+      .verticalOffset = settings.page.verticalOffset,
+      .hasFigures = settings.hasFigures,
+  };
+  layout.pages = layOutPages(score, shape);
+  layout.systems = layOutSystems(measured, shape, barsPerSystem, console);
+  roundAsWritten(layout);
+  return layout;
 }
 
 }  // namespace kwt

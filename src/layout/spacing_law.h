@@ -1,10 +1,16 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
+#include <span>
+
+#include "model/bar_layout.h"
+
+// Both passes space notes by one law: the room of a time span grows with the square root of its duration.
 
 namespace kwt {
 
-/// The space of a duration grows with its square root; a thirty-second note has one skip.
+/// The space of a duration under the plain law; a thirty-second note has one skip.
 inline float naturalSkips(float duration) {
   return std::sqrt(duration / 2);
 }
@@ -15,6 +21,11 @@ struct SpacingLaw {
   float exponent = 0;
   float scale = 1;  // keeps the system's longest duration at its natural space
 
+  /// The law bent by `exponent` so that `longest` keeps its natural space.
+  static SpacingLaw bent(float exponent, float longest) {
+    return {exponent, std::pow(naturalSkips(longest), exponent)};
+  }
+
   float skips(float duration) const {
     const float natural = naturalSkips(duration);
     return (exponent == 0 ? natural : std::pow(natural, 1 - exponent)) * scale;
@@ -23,5 +34,39 @@ struct SpacingLaw {
   /// The space of a step that takes only the share `squeeze` of the shortest note sounding through it.
   float skips(float step, float squeeze) const { return squeeze * skips(step / squeeze); }
 };
+
+/// The time that spacing gives note `index` of a voice's notes in a bar. Outside a tuplet that is its
+/// duration. The notes of a tuplet share the duration that its last note holds, a doubled note counting
+/// twice; a dotted tuplet note takes half of the next note's share. Empty when the tuplet does not end in
+/// `notes`. `Notes` holds elements with `duration`, `doubled` and `dottedInTuplet`.
+template <class Notes>
+std::optional<float> spacingDuration(const Notes& notes, int index) {
+  const auto duration = [&](int i) { return notes[i].duration; };
+  if (duration(index) > 0 && (index == 0 || duration(index - 1) != 0))
+    return static_cast<float>(duration(index));
+
+  int doubledNotes = 0;
+  int before = duration(index) > 0 ? index - 1 : index;  // the last note before the tuplet, or -1
+  for (; before >= 0 && duration(before) == 0; --before) {
+    if (before < index && notes[before].doubled) ++doubledNotes;
+  }
+  const int count = static_cast<int>(notes.size());
+  for (int last = index; last < count; ++last) {
+    if (notes[last].doubled) ++doubledNotes;
+    if (duration(last) == 0) continue;
+
+    const float share = static_cast<float>(duration(last)) / static_cast<float>(last - before + doubledNotes);
+    if (notes[index].doubled) return 2 * share;
+    if (notes[index].dottedInTuplet) return 1.5F * share;
+    if (index > 0 && notes[index - 1].dottedInTuplet) return 0.5F * share;
+    return share;
+  }
+  return std::nullopt;
+}
+
+/// How much of the shortest note still sounding at its end a span of `span` from event `first` takes:
+/// 1 when the span is that very note, less while a longer note holds on through it. `events` are in time
+/// order, each with its spacing duration.
+float squeezeFactor(std::span<const Event> events, int first, float span);
 
 }  // namespace kwt

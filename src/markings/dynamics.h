@@ -1,5 +1,10 @@
 #pragma once
 
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "model/note_site.h"
 #include "support/console.h"
 #include "tex/pen.h"
@@ -9,12 +14,31 @@ namespace kwt {
 /// Writes dynamic marks, texts and hairpins, and remembers the open hairpins. It lives for a pass.
 class DynamicsWriter {
  public:
-  DynamicsWriter(SlurStyle /*style*/, int /*musicSize*/) {}
+  DynamicsWriter(SlurStyle style, int musicSize) : style_(style), musicSize_(musicSize) {}
 
-  void write(const NoteSite& /*site*/, Pen& /*pen*/) {}
+  /// Writes the dynamics of a note, before the note itself. A PostScript hairpin that ends here fills in the
+  /// level of its start and ends the output line. With 24 PostScript hairpins open, a 25th stops the run.
+  void write(const NoteSite& site, Pen& pen);
 
   /// Settles the hairpins that the piece leaves open, with a warning.
-  void finish(TexDocument& /*document*/, Console& /*console*/) {}
+  void finish(TexDocument& document, Console& console);
+
+ private:
+  /// A hairpin that has started and not yet ended. Hairpins belong to a voice line of a staff.
+  struct OpenHairpin {
+    int number = 0;     // in TeX: the voice's number in font style, a free number from 1 in PostScript
+    Level level = 0;    // steps above the bottom line where it started, before the user's raise
+    int raise = 0;      // the user's, at the start
+    std::optional<Placeholder> startLevel;  // PostScript: known only at the end
+  };
+  using VoiceKey = std::pair<int, bool>;  // staff, second voice
+
+  struct Base;
+  std::string hairpinHead(const Dynamic& dynamic, const NoteSite& site);
+
+  SlurStyle style_;
+  int musicSize_;
+  std::map<VoiceKey, OpenHairpin> open_;
 };
 
 }  // namespace kwt

@@ -15,8 +15,8 @@ struct FigureDrops {
   void atLeast(int figureLine, int drop) { steps[figureLine] = std::max(steps[figureLine], drop); }
 };
 
-/// Writes a figure whose time lies `noteSkipsBack` before the present place.
-inline void writeFigure(const Figure& /*figure*/, int /*figureLine*/, float /*noteSkipsBack*/,
-                        OutputLine& /*line*/) {}
+/// Writes a figure of line 0 or 1 whose time lies `noteSkipsBack` before the present place: its rows from
+/// the top, with accidentals, slashed digits and continuation lines.
+void writeFigure(const Figure& figure, int figureLine, float noteSkipsBack, OutputLine& line);
 
 }  // namespace kwt

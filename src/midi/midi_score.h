@@ -1,8 +1,14 @@
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "midi/channel_map.h"
+#include "midi/conductor.h"
+#include "midi/midi_settings.h"
+#include "midi/note_stream.h"
 #include "model/bar_layout.h"
 #include "notation/score.h"
 #include "support/console.h"
@@ -11,26 +17,92 @@ namespace kwt {
 
 /// What the piece sounds like, gathered during the writing pass. It collects nothing in a score without an
 /// "I" command, nor in a pass that is to write no MIDI file.
+///
+/// The settings of the "I" commands start from the last values that the whole score gives, and each
+/// command sets them again where it stands. Every voice line of the piece has a channel of its own, and
+/// every channel rests while its voice is silent, so that all of them keep in time.
 class MidiScore {
  public:
-  MidiScore(const Score& /*score*/, Console& /*console*/, bool /*collects*/) {}
+  /// Refuses, at its first "I", a score that needs more channels than MIDI has, and a meter that a MIDI
+  /// meter event cannot hold.
+  MidiScore(const Score& score, Console& console, bool collects);
 
   /// The opening meter. Called once, when the writing pass starts.
-  void start() {}
+  void start();
 
   // Commands, in the order of the input, while their block is interpreted.
-  void apply(const MidiCommand& /*command*/) {}
-  void changeMeter(Meter /*meter*/) {}
-  void changeKey(int /*key*/, int /*timeInBlock*/) {}
-  void useRelativeAccidentals() {}
+
+  /// Traces the items of the command again, in every pass.
+  void apply(const MidiCommand& command);
+  void changeMeter(Meter meter);
+
+  /// `key` is the key that sounds, with the offset of any transposition; from `timeInBlock` on the notes
+  /// of every staff sound in it.
+  void changeKey(int key, int timeInBlock);
+  void useRelativeAccidentals() { relativeAccidentals_ = true; }
 
   /// Called when a block has been interpreted, before its bars.
-  void startBlock(const Block& /*block*/) {}
+  void startBlock(const Block& block);
 
-  void addBar(const BarLayout& /*bar*/) {}
+  void addBar(const BarLayout& bar);
 
   /// The .mid file and, after "Id", its dump. Reports on the console and in the log.
-  std::vector<OutputFile> files(const std::string& /*jobName*/) { return {}; }
+  std::vector<OutputFile> files(const std::string& jobName);
+
+ private:
+  struct KeyChangeAt {
+    int time = 0;  // from the start of the block
+    int key = 0;
+    bool announced = false;  // its event is on the conductor track
+  };
+
+  struct Recording {
+    int macro = 0;
+    int startTicks = 0;
+    float startTime = 0;  // sixty-fourths from the start of the piece
+  };
+
+  /// A macro that has been recorded: how long it lasts.
+  struct Macro {
+    int ticks = 0;
+  };
+
+  void applyItem(const MidiItem& item);
+  void traceItem(const MidiItem& item);
+  void pause(float quarters);
+  void startRecording(int macro);
+  void endRecording();
+  void play(int macro);
+  void carryTime();
+
+  NoteStream& channelFor(const VoiceLine& line, const SourcePosition& where);
+  void announceKeys(int untilTime, int barStart, int barStartTicks);
+  int keyAt(float timeInBlock) const;
+  void soundEvent(const BarLayout& bar, const Event& event);
+  void carryAccidentals(const BarLayout& bar, const BarVoice& voice);
+  const InstrumentSound& soundOf(const Block& block, const Voice& voice) const;
+
+  const Score& score_;
+  Console& console_;
+  bool collects_;
+  MidiSettings settings_;
+  bool relativeAccidentals_ = false;
+  bool gotTempo_ = false;
+
+  Conductor conductor_;
+  std::map<VoiceLine, NoteStream, ChannelOrder> channels_;
+  float elapsed_ = 0;  // sixty-fourths: the time that a channel which starts now has rested
+
+  Meter meter_;
+  int barLength_ = 0;      // of the next bar; shorter than a full one before a pickup
+  int fullBarLength_ = 0;  // of the meter
+
+  int keyBeforeBlock_ = 0;
+  std::vector<KeyChangeAt> nextBlockKeys_;  // of the block being interpreted
+  std::vector<KeyChangeAt> blockKeys_;      // of the block whose bars are being added
+
+  std::optional<Recording> recording_;
+  std::vector<std::optional<Macro>> macros_;  // by number
 };
 
 }  // namespace kwt

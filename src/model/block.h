@@ -33,6 +33,12 @@ struct Voice {
   std::optional<int> figureLine;  // the line of figures that it carries, 0 or 1
   std::vector<Note> notes;
   std::vector<int> barEnds;  // for each bar, the index just past its last note
+
+  /// The notes of bar `bar` of the block run from `barStart(bar)` up to `barEnd(bar)`.
+  int barStart(int bar) const { return bar <= 0 ? 0 : barEnd(bar - 1); }
+  int barEnd(int bar) const {
+    return bar < static_cast<int>(barEnds.size()) ? barEnds[bar] : static_cast<int>(notes.size());
+  }
   std::vector<ForcedBeam> forcedBeams;
 };
 

@@ -23,6 +23,8 @@ struct Dynamic {
   int mark = 0;              // index in kDynamicMarks
   int raise = 0;             // "Dp+2": steps
   int shift = 0;             // "Dp+2-1.5": tenths of a head
+  bool raiseGiven = false;   // "Dp+0" places the mark where the user says, and differs from "Dp"
+  bool shiftGiven = false;   // likewise "Dp+0-0"
   std::string text;
 
   bool isHairpin() const { return kind == DynamicKind::crescendo || kind == DynamicKind::decrescendo; }

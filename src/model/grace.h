@@ -34,7 +34,7 @@ struct GraceGroup : GraceOptions {
 
   // Worked out while the bar is written.
   float distance = 0;           // points from the start of the group to the note or bar line after it
-  std::optional<int> openSlur;  // number of the slur that leads from the main note to an after-group
+  std::optional<int> openSlur;  // slot of the slur that leads from the main note to an after-group
 };
 
 }  // namespace kwt

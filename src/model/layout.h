@@ -38,6 +38,15 @@ struct SystemLayout {
 struct Layout {
   float barSkip = 0;    // skips after each bar line
   float headWidth = 0;  // points
+  int key = 0;          // sharps at the start, after any transposition; negative for flats
+
+  // The text area, in points.
+  float lineWidth = 0;
+  float textHeight = 0;
+  float horizontalOffset = 0;
+  float verticalOffset = 0;
+
+  bool hasFigures = false;  // some figure counts in the height of the systems
   std::vector<PageLayout> pages;
   std::vector<SystemLayout> systems;
 };

@@ -88,6 +88,7 @@ struct BarSigns {
   bool doubleBar = false;     // "Rd"
   bool finalBar = false;      // "RD"
   bool invisibleBar = false;  // "Rz"
+  bool singleBar = false;     // "Rb": a plain bar line inside the bar
   bool voltaEnds = false;     // "Vx", "Vb"
   bool voltaClosed = false;   // "Vb": ends with a hook
   std::string volta;          // "V1.": a volta with this text starts

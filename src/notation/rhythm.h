@@ -28,6 +28,10 @@ struct BarExtras {
 struct BlockRhythm {
   std::vector<VoiceRhythm> voices;  // staff by staff, a staff's first voice before its second
   std::vector<BarExtras> bars;
+
+  // Settings as the commands read so far leave them at the block's end, when its bars are measured.
+  float barSkip = 1.0F;   // "Aa": skips after each bar line
+  bool optimise = false;  // "Ao": from here on no progress is shown
 };
 
 }  // namespace kwt

@@ -11,10 +11,13 @@ namespace kwt {
 using SymbolValue = std::variant<
     // Music.
     NoteSymbol, TupletSymbol, JoiningDotSymbol, ChordNoteSymbol, SlurSymbol, OrnamentSymbol,
-    EndOrnamentsSymbol, SegnoSymbol, Breath, GraceSymbol, Dynamic, FigureSymbol, LiteralSymbol, SpaceSymbol,
-    Arpeggio, BeamStartSymbol, BeamEndSymbol, BarCheckSymbol, VoiceEndSymbol,
+    EndOrnamentsSymbol, SegnoSymbol, BreathSymbol, GraceSymbol, DynamicSymbol, FigureSymbol, LiteralSymbol,
+    SpaceSymbol, ArpeggioSymbol, BeamStartSymbol, BeamEndSymbol, BarCheckSymbol, VoiceEndSymbol,
+    TexLineSymbol,
     // Commands.
-    MeterCommand, ClefCommand, BarSignCommand, MidiCommand>;
+    MeterCommand, KeyCommand, ClefCommand, BarSignCommand, VoltaCommand, BassRuleCommand, TitleCommand,
+    HeadingCommand, LowerTextCommand, PageNumbersCommand, LineBreakCommand, CodaCommand, OptionsCommand,
+    MidiCommand>;
 
 /// One checked item of the input.
 struct Symbol {

@@ -13,7 +13,17 @@ class SymbolSink {
   /// Sets the position of the symbols added from now on.
   void startSymbol(const SourcePosition& position) { position_ = position; }
 
+  const SourcePosition& position() const { return position_; }
+
   void add(SymbolValue value) { symbols_.push_back({std::move(value), position_}); }
+
+  /// The note or rest added last. A note has been added.
+  NoteSymbol& lastNote() {
+    for (auto symbol = symbols_.rbegin(); symbol != symbols_.rend(); ++symbol) {
+      if (auto* note = std::get_if<NoteSymbol>(&symbol->value)) return *note;
+    }
+    throw FatalError("(Error in the symbol list: no note)");
+  }
 
   std::vector<Symbol> take() { return std::exchange(symbols_, {}); }
 

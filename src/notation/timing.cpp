@@ -1,31 +1,223 @@
 #include "notation/timing.h"
 
+#include "support/number_format.h"
 #include "support/numeric.h"
 
 namespace kwt {
+namespace {
 
-Timing::Timing(const Header& header, Reader& reader)
-    : reader_(reader), staffCount_(countOf(header.clefs)), barLength_(header.barLength) {
-  rhythm_.voices.emplace_back();
-  reader_.setBarNumber(1);
+constexpr int kMostNotesPerVoice = 200;
+constexpr int kMostBarsPerBlock = 15;
+
+}  // namespace
+
+Timing::Timing(const Header& header, Reader& reader, Console& console)
+    : reader_(reader),
+      console_(console),
+      staffCount_(countOf(header.clefs)),
+      barNumberOffset_(header.pickupLength != 0 ? 1 : 0),
+      fullBarLength_(header.barLength),
+      pickupLength_(header.pickupLength),
+      barLength_(header.pickupLength != 0 ? header.pickupLength : header.barLength) {
+  startVoice(0, false, 1);
 }
 
-int Timing::voiceNumber() const {
-  return inSecondVoice_ ? staffCount_ + countOf(rhythm_.voices) - (staff_ + 1) : staff_ + 1;
+std::optional<int> Timing::lastDuration() const {
+  if (voice().notes.empty()) return std::nullopt;
+  return voice().notes.back().duration;
 }
 
 BarExtras& Timing::currentBar() {
-  const int bar = barsCompleted() - barsBeforeBlock_;
-  if (bar >= countOf(rhythm_.bars)) rhythm_.bars.resize(bar + 1);
-  return rhythm_.bars[bar];
+  const int bar = barsInBlock();
+  if (bar >= countOf(bars_)) bars_.resize(bar + 1);
+  return bars_[bar];
+}
+
+void Timing::countNote(bool isRest) {
+  VoiceState& current = voice();
+  if (countOf(current.notes) >= kMostNotesPerVoice) reader_.fail(">200 notes in line of music. Use smaller blocks!");
+  current.notes.emplace_back();
+  current.restFlags.push_back(isRest);
+}
+
+void Timing::describeLast(const TimedNote& note) {
+  const int duration = voice().notes.back().duration;
+  voice().notes.back() = note;
+  voice().notes.back().duration = duration;
+}
+
+bool Timing::advance(int duration, int spanColumn) {
+  VoiceState& current = voice();
+  current.notes.back().duration = duration;
+  const int barsBefore = current.time / barLength_;
+  current.time += duration;
+  if (current.time % barLength_ == 0) {
+    completeBar();
+    return true;
+  }
+  if (!barEndedInGroupShift_) {
+    if (current.time / barLength_ > barsBefore) reader_.failAt(spanColumn, "This note spans a bar line!");
+  } else {
+    if (groupShift_) reader_.fail("Bar ended with user-defined shift still on!");
+    barEndedInGroupShift_ = false;
+  }
+  return false;
+}
+
+void Timing::completeBar() {
+  VoiceState& current = voice();
+  if (groupShift_) barEndedInGroupShift_ = true;
+  if (barsInBlock() + 1 > kMostBarsPerBlock) reader_.fail("Cannot have more than 15 bars in an input block!");
+  current.barEnds.push_back(countOf(current.notes));
+  if (firstBlock_ && inPickup()) {
+    if (current.time != pickupLength_) reader_.fail("Pickup bar length disagrees with mtrnum0!");
+    barLength_ = fullBarLength_;
+    current.time = 0;
+  }
+  updateBarNumber();
+}
+
+void Timing::lengthenLast(int added, int column) {
+  VoiceState& current = voice();
+  const int duration = current.notes.back().duration;
+  const int start = current.time - duration;
+  const bool endedBar = !current.barEnds.empty() && current.barEnds.back() == countOf(current.notes);
+  const int barEnd = endedBar ? start + duration : (current.time / barLength_ + 1) * barLength_;
+  // A dot may not carry the note over the bar line that it reached or lies before.
+  if (start + duration + added > barEnd || (endedBar && firstBlock_ && pickupLength_ != 0 && start < 0)) {
+    reader_.failAt(column, "This note spans a bar line!");
+  }
+  current.notes.back().duration += added;
+  current.time += added;
+}
+
+void Timing::checkBarLine() const {
+  if (!atBarLine()) reader_.fail("Bar line marker out of place!");
+  if (groupShift_) reader_.fail("Bar ended with user-defined shift still on!");
+}
+
+void Timing::endVoice() {
+  if (groupShift_) reader_.fail("Bar ended with user-defined shift still on!");
+  barEndedInGroupShift_ = false;
+
+  const VoiceState& current = voice();
+  if (current.time % barLength_ != 0) {
+    throw InputError(reader_.position(), "Block duration not divisible by lenbar!",
+                     Transcript().say("lenbar, timesofar are ", barLength_, current.time));
+  }
+  const VoiceState& first = voices_.front();
+  if (current.number != 1 && current.time != first.time) {
+    console_.print().say("No of bars in voice 1, current voice:", first.time / barLength_,
+                         current.time / barLength_);
+    reader_.fail("Block duration not equal to voice 1!");
+  }
+}
+
+void Timing::startSecondVoice() {
+  int staffVoices = 0;
+  for (const VoiceState& state : voices_) staffVoices += state.isSecond ? 1 : 0;
+  const int number = staffCount_ + 1 + staffVoices;
+  if (number > kMostVoices) {
+    throw FatalError(
+        Transcript().print(concat(" Cannot have more than", padded(kMostVoices, 3), " lines of music at once")));
+  }
+  startVoice(staff_, true, number);
+}
+
+void Timing::startNextStaff() {
+  ++staff_;
+  startVoice(staff_, false, staff_ + 1);
+}
+
+void Timing::startVoice(int staff, bool isSecond, int number) {
+  voices_.push_back({.staff = staff, .isSecond = isSecond, .number = number});
+  if (firstBlock_ && pickupLength_ != 0) barLength_ = pickupLength_;
+  updateBarNumber();
+}
+
+BlockRhythm Timing::finishBlock(ScannedBlock& block) {
+  const int barCount = barsInBlock();
+  const bool pickup = firstBlock_ && pickupLength_ != 0;
+  for (int bar = 0; bar < barCount; ++bar) {
+    block.barLengths.push_back(pickup && bar == 0 ? pickupLength_ : barLength_);
+  }
+  block.startsWithPickup = pickup && barCount > 0;
+  block.multibarRest = multibarRest_;
+
+  BlockRhythm rhythm;
+  for (VoiceState& state : voices_) {
+    rhythm.voices.push_back({.notes = std::move(state.notes), .barEnds = std::move(state.barEnds)});
+  }
+  if (countOf(bars_) < barCount) bars_.resize(barCount);
+  rhythm.bars.assign(bars_.begin(), bars_.begin() + barCount);
+  bars_.erase(bars_.begin(), bars_.begin() + barCount);
+  if (meterChanged_ && barCount > 0) rhythm.bars.front().meterChange = true;
+
+  if (multibarRest_) barNumberOffset_ -= multibarRest_->count - 1;
+  barsBeforeBlock_ += barCount;
+  firstBlock_ = false;
+  meterChanged_ = false;
+  multibarRest_.reset();
+  pendingMultibarCount_.reset();
+  staff_ = 0;
+  voices_.clear();
+  startVoice(0, false, 1);
+  return rhythm;
+}
+
+bool Timing::inMultibarBar() const {
+  return multibarRest_ && multibarRest_->bar == barsInBlock();
+}
+
+void Timing::startMultibarRest() {
+  if (!atBarLine()) reader_.failBefore("Multibar rest must start at beginning of bar!");
+  if (staff_ == 0 && multibarRest_ && !inSecondVoice()) {
+    reader_.failBefore("Multibar rest only OK at one time per block!");
+  }
+  multibarRest_ = MultibarRest{.bar = barsInBlock(), .count = multibarRest_ ? multibarRest_->count : 0};
+}
+
+void Timing::countMultibarRest(int count) {
+  if (staff_ == 0) {
+    multibarRest_->count = count;
+    if (staffCount_ > 1) pendingMultibarCount_ = count;
+    return;
+  }
+  if (multibarRest_->count == 0) multibarRest_->count = count;
+  if (pendingMultibarCount_ && *pendingMultibarCount_ != count) {
+    reader_.fail("Must enter same multi-bar rest in every voice!");
+  }
+  if (onLastStaff()) pendingMultibarCount_.reset();
+}
+
+void Timing::checkMultibarRestsMatch() const {
+  if (pendingMultibarCount_) {
+    throw FatalError(Transcript().printAndLog(" ").printAndLog("You must enter the same multibar rest in ALL parts"));
+  }
 }
 
 void Timing::changeBarLength(int length) {
+  // A new meter starts with a full bar, in the first block too.
+  fullBarLength_ = length;
   barLength_ = length;
+  pickupLength_ = 0;
+  meterChanged_ = true;
 }
 
 void Timing::changeStaffCount(int count) {
   staffCount_ = count;
+  for (VoiceState& state : voices_) {
+    if (state.staff >= count) continue;
+    state.time = 0;
+    state.notes.clear();
+    state.restFlags.clear();
+    state.barEnds.clear();
+  }
+  updateBarNumber();
+}
+
+void Timing::updateBarNumber() {
+  reader_.setBarNumber(barsBeforeBlock_ + barsInBlock() - barNumberOffset_ + 1);
 }
 
 }  // namespace kwt

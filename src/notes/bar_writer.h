@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "interpret/score_state.h"
+#include "markings/dynamics.h"
 #include "markings/slurs.h"
 #include "model/bar_layout.h"
 #include "notation/settings.h"
+#include "notes/beams/beam_writer.h"
 #include "notes/system_state.h"
 #include "support/console.h"
 #include "tex/pen.h"
@@ -50,7 +53,16 @@ class BarWriter {
   void finish();
 
  private:
+  friend class OneBar;
+
+  const Settings& settings_;
+  ScoreState& state_;
+  SlurWriter& slurs_;
+  Console& console_;
   Pen pen_;
+  DynamicsWriter dynamics_;
+  BeamWriter beams_;
+  std::array<int, 2> nextFigure_{};  // of each figure line, in the block
 };
 
 }  // namespace kwt

@@ -1,7 +1,9 @@
 #include "run/run.h"
 
+#include <exception>
 #include <new>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "input/source.h"
@@ -22,7 +24,7 @@ class JobRun {
     console_.report("Opening " + shownFileName(job_.inputPath));
     std::optional<std::vector<OutputFile>> results = compileOrReport();
     if (results && save(std::move(*results))) return true;
-    save({});
+    saveTranscript();
     return false;
   }
 
@@ -40,25 +42,38 @@ class JobRun {
       console_.add(error.lines);
     } catch (const std::bad_alloc&) {
       console_.report("Not enough memory for this score, stopping");
+    } catch (const std::exception& error) {
+      // A fault of kwt, not of the score: it ends the run like any other error rather than the process.
+      console_.report(concat("Internal error (", error.what(), "), stopping"));
     }
     return std::nullopt;
   }
 
   /// Writes the results, after the log and the error file: a failure there must leave earlier results alone.
+  /// A file that cannot be written is named, and left out of later tries.
   bool save(std::vector<OutputFile> files) {
     if (source_) files.insert(files.begin(), source_->display.lineNumberFile());
     files.insert(files.begin(), {job_.name + ".kwn", console_.logText()});
-    std::erase_if(files, [&](const OutputFile& file) { return file.path == unwritable_; });
-    unwritable_ = host_.replaceFiles(files);
-    if (unwritable_) console_.report("Cannot write file " + *unwritable_);
-    return !unwritable_;
+    std::erase_if(files, [&](const OutputFile& file) { return unwritable_.contains(file.path); });
+    const std::optional<std::string> failed = host_.replaceFiles(files);
+    if (!failed) return true;
+    console_.report("Cannot write file " + *failed);
+    unwritable_.insert(*failed);
+    return false;
+  }
+
+  /// The log and the error file of a failed run, as far as they can be written. Each failure leaves one
+  /// file out, so the tries come to an end.
+  void saveTranscript() {
+    while (!save({})) {
+    }
   }
 
   Job job_;
   Host& host_;
   Console& console_;
   std::optional<Source> source_;
-  std::optional<std::string> unwritable_;
+  std::set<std::string> unwritable_;
 };
 
 }  // namespace

@@ -1,18 +1,328 @@
 #include "score/lay_out_bar.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "support/errors.h"
 #include "support/numeric.h"
 
 namespace kwt {
+namespace {
 
-void layOutBar(Block& block, int index, Meter, const SpacingLaw&, Console&, BarLayout& bar) {
-  bar = {&block, index, 0, block.barLengths[index], {{&block.voices[0], block.voices[0].notes}}};
-  float time = 0;
-  for (Note& note : bar.voices[0].notes) {
-    note.placed.middleLine = block.staves[0].clefs[0].middleLine;
-    bar.events.push_back({0, countOf(bar.events), time, static_cast<float>(note.duration)});
-    time += bar.events.back().duration;
+/// The next start of a voice that has no notes left in the bar.
+constexpr float kFinished = 1000.0F;
+
+Level middleLineAt(const Staff& staff, float timeInBlock) {
+  Level middle = staff.clefs.empty() ? 0 : staff.clefs.front().middleLine;
+  for (const ClefRegion& region : staff.clefs) {
+    if (region.start < timeInBlock + kTolerance) middle = region.middleLine;
   }
-  bar.segments.push_back({0, countOf(bar.events) - 1, 0, bar.events[0].duration});
+  return middle;
+}
+
+/// How far the merge has come in one voice.
+struct VoiceCursor {
+  int taken = 0;
+  float nextStart = kFinished;
+  std::optional<float> tupletStart;
+  std::optional<int> tupletBeam;  // the forced beam given to the open tuplet, index in the bar's list
+};
+
+/// The working state of one bar's layout.
+class BarBuilder {
+ public:
+  BarBuilder(BarLayout& bar, Console& console) : bar_(bar), console_(console) {}
+
+  void mergeEvents();
+  void cutSegments();
+  void placeEvents(const SpacingLaw& law);
+  void addBeams(BeatGrouping beats);
+
+ private:
+  void addEvent(int voice, int note, float time);
+  void startVoice(int voice);
+  void takeNext(int voice);
+  void giveTupletBeam(int voice);
+  void markJumpedBeam(int event);
+  bool opensSegment(int event) const;
+  void moveClefBoundary(int& last, int first);
+  float gap(int event) const { return gaps_[event]; }
+  void addForcedBeams(int voice, std::vector<SlotMask>& forced);
+
+  BarLayout& bar_;
+  Console& console_;
+  std::vector<VoiceCursor> cursors_;
+  std::vector<std::vector<ForcedBeam>> forcedBeams_;  // by voice, the bar's own, from the start of the block
+  std::vector<float> gaps_;                           // from each event to the next
+  std::vector<bool> jumpTargets_;                     // events at which a resumed beam opens a segment
+};
+
+void BarBuilder::addEvent(int voice, int note, float time) {
+  const std::span<Note> notes = bar_.voices[voice].notes;
+  const std::optional<float> spacing = spacingDuration(notes, note);
+  if (!spacing) {
+    throw FatalError(Transcript()
+                         .print()
+                         .report("Probable misplaced barline or incorrect meter, stopping")
+                         .say("ivx,ip:", bar_.voices[voice].voice->number, note + 1));
+  }
+  const float duration = *spacing;
+  bar_.events.push_back({voice, note, time, duration});
+  jumpTargets_.push_back(false);
+  NotePlacement& placed = notes[note].placed;
+  placed.event = countOf(bar_.events) - 1;
+  placed.time = time;
+  placed.spacingDuration = duration;
+  placed.multiplicity.reset();
+  const Staff& staff = bar_.block->staves[bar_.voices[voice].voice->staff];
+  placed.middleLine = middleLineAt(staff, static_cast<float>(bar_.start) + time);
+}
+
+void BarBuilder::startVoice(int voice) {
+  VoiceCursor& cursor = cursors_[voice];
+  const std::span<Note> notes = bar_.voices[voice].notes;
+  if (notes.empty()) return;
+  addEvent(voice, 0, 0);
+  cursor.taken = 1;
+  cursor.nextStart = bar_.events.back().duration;
+  if (notes[0].duration == 0) {
+    cursor.tupletStart = 0.0F;
+    giveTupletBeam(voice);
+  }
+  if (nearlyEqual(cursor.nextStart, static_cast<float>(bar_.length)) || notes.size() == 1)
+    cursor.nextStart = kFinished;
+}
+
+void BarBuilder::takeNext(int voice) {
+  VoiceCursor& cursor = cursors_[voice];
+  const std::span<Note> notes = bar_.voices[voice].notes;
+  const int index = cursor.taken++;
+  const float start = cursor.nextStart;
+  addEvent(voice, index, start);
+  cursor.nextStart = cursor.taken == countOf(notes) ? kFinished : start + bar_.events.back().duration;
+
+  const Note& note = notes[index];
+  if (note.duration == 0 && !cursor.tupletStart) {
+    cursor.tupletStart = start;
+    giveTupletBeam(voice);
+  } else if (note.duration > 0 && cursor.tupletStart) {
+    if (cursor.tupletBeam) {
+      forcedBeams_[voice][*cursor.tupletBeam].end =
+          static_cast<float>(bar_.start) + static_cast<float>(note.duration) + *cursor.tupletStart;
+    }
+    cursor.tupletStart.reset();
+    cursor.tupletBeam.reset();
+  }
+  if (note.beam.jumpsIn) markJumpedBeam(countOf(bar_.events) - 1);
+}
+
+/// A tuplet that no forced beam covers gets one of its own, from its first note to its last.
+void BarBuilder::giveTupletBeam(int voice) {
+  VoiceCursor& cursor = cursors_[voice];
+  std::vector<ForcedBeam>& beams = forcedBeams_[voice];
+  const float firstNoteEnd = static_cast<float>(bar_.start) + cursor.nextStart;
+  for (const ForcedBeam& beam : beams) {
+    if (beam.start > firstNoteEnd + kTolerance) break;
+    if (beam.start < firstNoteEnd + kTolerance && firstNoteEnd + kTolerance < beam.end) return;
+  }
+  const float start = static_cast<float>(bar_.start) + *cursor.tupletStart;
+  auto place = beams.end();
+  while (place != beams.begin() && std::prev(place)->start > start + kTolerance) --place;
+  cursor.tupletBeam = static_cast<int>(place - beams.begin());
+  beams.insert(place, {start, start, BeamDirection::automatic});
+}
+
+/// A beam that resumes in another voice starts a segment at the earliest event of its time.
+void BarBuilder::markJumpedBeam(int event) {
+  int target = event;
+  const float time = bar_.events[event].time;
+  if (bar_.events[event].voice != 0) {
+    for (int earlier = event - 1; earlier >= 0 && bar_.events[earlier].time >= time - kTolerance; --earlier) {
+      if (nearlyEqual(bar_.events[earlier].time, time)) target = earlier;
+    }
+  }
+  jumpTargets_[target] = true;
+}
+
+void BarBuilder::mergeEvents() {
+  const int voiceCount = countOf(bar_.voices);
+  cursors_.assign(voiceCount, {});
+  forcedBeams_.assign(voiceCount, {});
+  for (int voice = 0; voice < voiceCount; ++voice) {
+    for (const ForcedBeam& beam : bar_.voices[voice].voice->forcedBeams) {
+      if (beam.start > static_cast<float>(bar_.start) - kTolerance) forcedBeams_[voice].push_back(beam);
+    }
+  }
+  for (int voice = 0; voice < voiceCount; ++voice) startVoice(voice);
+  while (voiceCount > 0) {
+    int chosen = 0;
+    for (int voice = 1; voice < voiceCount; ++voice) {
+      if (cursors_[voice].nextStart < cursors_[chosen].nextStart - kTolerance) chosen = voice;
+    }
+    if (nearlyEqual(cursors_[chosen].nextStart, kFinished)) break;
+    takeNext(chosen);
+  }
+  gaps_.resize(bar_.events.size());
+  for (int event = 0; event + 1 < countOf(bar_.events); ++event) {
+    gaps_[event] = bar_.events[event + 1].time - bar_.events[event].time;
+  }
+  if (!bar_.events.empty()) gaps_.back() = bar_.events.back().duration;
+}
+
+/// Bar signs, key changes and segnos in the first voice, clef changes and resumed beams end a segment
+/// before them.
+bool BarBuilder::opensSegment(int event) const {
+  const Note& note = bar_.noteOf(bar_.events[event]);
+  if (note.opensClefSegment || jumpTargets_[event]) return true;
+  if (bar_.events[event].voice != 0) return false;
+  const BarSigns& signs = note.signs;
+  return signs.leftRepeat || signs.rightRepeat || signs.doubleBar || signs.finalBar || note.keyChange ||
+         note.segno.has_value();
+}
+
+/// Notes that sound together with a clef-change note go with it into the next segment.
+void BarBuilder::moveClefBoundary(int& last, int first) {
+  int earlier = last;
+  while (earlier >= first && gap(earlier) <= kTolerance) --earlier;
+  if (earlier < first || earlier == last) return;
+  bar_.noteOf(bar_.events[last + 1]).opensClefSegment = false;
+  bar_.noteOf(bar_.events[earlier + 1]).opensClefSegment = true;
+  last = earlier;
+}
+
+void BarBuilder::cutSegments() {
+  const int lastEvent = countOf(bar_.events) - 1;
+  if (lastEvent < 0) return;
+  Segment segment{0, 0, 0, 0, 1};
+  int event = 0;
+  const auto startNext = [&](int first) {
+    segment = {first, first, bar_.events[first].time, gap(first), 1};
+    if (segment.step > kTolerance) segment.squeeze = squeezeFactor(bar_.events, first, segment.step);
+    event = first;
+  };
+  while (true) {
+    std::optional<int> end;
+    if (event == lastEvent || opensSegment(event + 1)) {
+      if (event < lastEvent && bar_.noteOf(bar_.events[event + 1]).opensClefSegment)
+        moveClefBoundary(event, segment.firstEvent);
+      if (segment.step < kTolerance) segment = {segment.firstEvent, event, segment.start, gap(event), 1};
+      end = event;
+    } else if (segment.step < kTolerance) {
+      segment.step = gap(event);
+      if (segment.step >= kTolerance) {
+        segment.squeeze = squeezeFactor(bar_.events, event, segment.step);
+        segment.lastEvent = event;
+      } else {
+        ++event;
+      }
+    } else if (gap(event + 1) < kTolerance) {
+      ++event;
+    } else if (nearlyEqual(gap(event + 1), segment.step) &&
+               nearlyEqual(squeezeFactor(bar_.events, event + 1, segment.step), segment.squeeze)) {
+      segment.lastEvent = ++event;
+    } else {
+      end = segment.lastEvent;
+    }
+    if (!end) continue;
+    segment.lastEvent = *end;
+    segment.start = bar_.events[segment.firstEvent].time;
+    bar_.segments.push_back(segment);
+    if (*end == lastEvent) return;
+    startNext(*end + 1);
+  }
+}
+
+void BarBuilder::placeEvents(const SpacingLaw& law) {
+  float position = 0;
+  float step = 0;
+  int segment = 0;
+  for (int event = 0; event < countOf(bar_.events); ++event) {
+    const Segment& current = bar_.segments[segment];
+    if (event == current.firstEvent) {
+      step = law.skips(current.step, current.squeeze);
+    } else if (gap(event - 1) > kTolerance) {
+      position += step;
+    }
+    bar_.noteOf(bar_.events[event]).placed.position = position;
+    if (event == current.lastEvent) {
+      position += step;
+      ++segment;
+    }
+  }
+}
+
+void BarBuilder::addForcedBeams(int voice, std::vector<SlotMask>& forced) {
+  const float barEnd = static_cast<float>(bar_.start + bar_.length);
+  const std::span<Note> notes = bar_.voices[voice].notes;
+  const int groupSlots = bar_.length / countOf(forced) / 2;
+  constexpr int kLastSlot = 63;
+  for (const ForcedBeam& beam : forcedBeams_[voice]) {
+    if (beam.start > barEnd - kTolerance) break;
+    const int start = nearest(kTolerance + beam.start - static_cast<float>(bar_.start));
+    const int end = nearest(kTolerance + beam.end - static_cast<float>(bar_.start));
+    int first = 0;
+    while (first < countOf(notes) && nearest(kTolerance + notes[first].placed.time) != start) ++first;
+    int last = first;
+    while (last < countOf(notes) && !nearlyEqual(notes[last].placed.time + notes[last].placed.spacingDuration,
+                                                 static_cast<float>(end)))
+      ++last;
+    if (last >= countOf(notes)) {
+      console_.print().print("Timing problem w/ forced beams").log("Timing problem w/ forced beams");
+      continue;
+    }
+    addBeamGroup(bar_, voice, first, last, beam.direction);
+    for (int group = 0; group < countOf(forced); ++group) {
+      const int from = std::max(0, start / 2 - group * groupSlots);
+      const int to = std::min({groupSlots - 1, (end - 2) / 2 - group * groupSlots, kLastSlot});
+      for (int slot = from; slot <= to; ++slot) forced[group] |= SlotMask{1} << slot;
+    }
+    if (notes[first].isRest) {
+      for (int i = first + 1; i <= last; ++i) {
+        notes[i].beam.raise = notes[first].beam.raise;
+        notes[i].beam.slope = notes[first].beam.slope;
+        notes[i].beam.extraLevels = notes[first].beam.extraLevels;
+      }
+    }
+  }
+}
+
+void BarBuilder::addBeams(BeatGrouping beats) {
+  for (int voice = 0; voice < countOf(bar_.voices); ++voice) {
+    bar_.voices[voice].beams.clear();
+    std::vector<SlotMask> forced(beats.groups, 0);
+    addForcedBeams(voice, forced);
+    addAutomaticBeams(bar_, voice, beats, forced, console_);
+  }
+}
+
+void startBar(Block& block, int index, BarLayout& bar) {
+  bar.block = &block;
+  bar.index = index;
+  bar.start = 0;
+  for (int earlier = 0; earlier < index; ++earlier) bar.start += block.barLengths[earlier];
+  bar.length = block.barLengths[index];
+  bar.voices.clear();
+  bar.events.clear();
+  bar.segments.clear();
+  for (Voice& voice : block.voices) {
+    const int first = std::min(voice.barStart(index), countOf(voice.notes));
+    const int end = std::clamp(voice.barEnd(index), first, countOf(voice.notes));
+    bar.voices.push_back({&voice, std::span<Note>(voice.notes).subspan(first, end - first), {}});
+  }
+}
+
+}  // namespace
+
+void layOutBar(Block& block, int index, BeatGrouping beats, const SpacingLaw& law, Console& console,
+               BarLayout& bar) {
+  startBar(block, index, bar);
+  BarBuilder builder(bar, console);
+  builder.mergeEvents();
+  builder.cutSegments();
+  builder.placeEvents(law);
+  builder.addBeams(beats);
 }
 
 }  // namespace kwt

@@ -13,14 +13,15 @@ namespace {
 /// Far more than any score with its comments; it keeps a device without end from filling the memory.
 constexpr std::size_t kLargestFile = std::size_t{64} << 20U;
 
-/// Writes the contents to a new file beside their destination, and returns its name.
-std::optional<std::string> writeDraft(const OutputFile& file) {
+/// Writes the contents to a new file beside their destination, and returns its name. The draft's name is
+/// new to the folder, also for several drafts made within one tick of the clock.
+std::optional<std::string> writeDraft(const OutputFile& file, std::size_t index) {
   std::error_code ignored;
   if (std::filesystem::is_directory(file.path, ignored)) return std::nullopt;
 
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   const std::string folder = file.path.substr(0, file.path.find_last_of('/') + 1);
-  std::string draft = folder + ".kwt-" + std::to_string(stamp);
+  std::string draft = folder + ".kwt-" + std::to_string(stamp) + '-' + std::to_string(index);
   std::FILE* stream = std::fopen(draft.c_str(), "wbx");
   if (stream == nullptr) return std::nullopt;
 
@@ -57,7 +58,7 @@ std::optional<std::string> SystemHost::replaceFiles(std::span<const OutputFile> 
   std::optional<std::string> failed;
   std::vector<std::string> drafts;
   for (const OutputFile& file : files) {
-    std::optional<std::string> draft = writeDraft(file);
+    std::optional<std::string> draft = writeDraft(file, drafts.size());
     if (!draft) {
       failed = file.path;
       break;

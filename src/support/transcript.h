@@ -16,7 +16,7 @@ std::string freeFormat(const Items&... items) {
   constexpr int kIntegerWidth = 11;
   std::string line;
   bool afterText = false;
-  const auto add = [&]<class Item>(const Item& item) {
+  [[maybe_unused]] const auto add = [&]<class Item>(const Item& item) {
     constexpr bool kIsText = !std::is_same_v<Item, int> && !std::is_same_v<Item, float>;
     if (!(kIsText && afterText)) line += ' ';
     if constexpr (kIsText) {

@@ -1,7 +1,6 @@
 #include "support/number_format.h"
 
 #include "harness.h"
-#include "support/console.h"
 
 namespace kwt {
 namespace {
@@ -28,21 +27,6 @@ TEST(NumberFormat, FixedFieldsPadDropTheZeroAndWiden) {
   }
   EXPECT_EQ(padded(7, 3), "  7");
   EXPECT_EQ(padded(-1234, 3), "-1234");
-}
-
-TEST(Console, FreeFormatJoinsTextsAndSetsOffNumbers) {
-  EXPECT_EQ(freeFormat("line ", 3, " but", " on"), " line            3  but on");
-}
-
-TEST(Console, ProgressWrapsBeforeColumn80) {
-  MemoryHost host;
-  Console console(host);
-  console.startProgress();
-  for (int bar = 1; bar <= 12; ++bar) console.showBar(bar);
-  console.flush();
-  EXPECT_EQ(host.console,
-            "\n  Bar 1  Bar 2  Bar 3  Bar 4  Bar 5  Bar 6  Bar 7  Bar 8  Bar 9  Bar 10  Bar 11\n  Bar 12");
-  EXPECT_EQ(console.logText(), host.console);
 }
 
 }  // namespace

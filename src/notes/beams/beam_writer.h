@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/note_site.h"
+#include "notes/beams/beam_state.h"
 #include "notes/system_state.h"
 #include "tex/pen.h"
 
@@ -14,19 +16,33 @@ namespace kwt {
 /// `noteText`.
 class BeamWriter {
  public:
-  BeamWriter(bool /*tupletPackage*/, Pen& /*pen*/) {}
+  BeamWriter(bool tupletPackage, Pen& pen) : tupletPackage_(tupletPackage), pen_(pen) {}
 
   void startBlock() {}
-  void startBar(const BarLayout& /*bar*/, const SystemMetrics& /*system*/, FigureDrops& /*drops*/) {}
+  void startBar(BarLayout& bar, const SystemMetrics& system, FigureDrops& drops);
 
-  /// Writes what opens a beam group at this note, if anything does, and sets the site's `beamStem`.
-  void open(NoteSite& /*site*/, int /*segment*/) {}
+  /// Writes what opens a beam group at this note, if anything does, and sets the site's `beamStem` while the
+  /// voice is inside a beam group.
+  void open(NoteSite& site, int segment);
 
   /// The value as which the chord notes of this note are printed.
-  int chordDuration(const NoteSite& site) const { return site.note().duration; }
+  int chordDuration(const NoteSite& site) const;
 
-  /// The text of a note of a beam group; empty if `open` has written it already. Nothing for any other note.
-  std::optional<std::string> noteText(const NoteSite& /*site*/, int /*segment*/) { return std::nullopt; }
+  /// The text of a note of a beam group, which may be empty. Nothing for any other note.
+  std::optional<std::string> noteText(NoteSite& site, int segment);
+
+ private:
+  VoiceBeams& voiceBeams(const NoteSite& site);
+  const VoiceBeams* voiceBeamsIfAny(const NoteSite& site) const;
+  void startGroup(NoteSite& site, int segment, VoiceBeams& beams);
+
+  bool tupletPackage_;
+  Pen& pen_;
+  BarLayout* bar_ = nullptr;
+  const SystemMetrics* system_ = nullptr;
+  FigureDrops* drops_ = nullptr;
+  std::vector<VoiceBeams> voices_;  // by the voice's number
+  JumpedBeam jump_;
 };
 
 }  // namespace kwt

@@ -1,0 +1,215 @@
+#include "layout/systems.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "layout/spacing_exponent.h"
+#include "support/errors.h"
+#include "support/numeric.h"
+
+namespace kwt {
+namespace {
+
+// Widths in units of the music size.
+constexpr float kAccidentalWidth = 0.28F;  // of each accidental of a key signature
+constexpr float kClefWidth = 0.8F;
+constexpr float kMeterWidth = 0.72F;
+constexpr float kSystemStartPoints = 2.0F;
+constexpr float kFinalBarLinePoints = 4.5F;
+
+/// The minimum space, in heads beyond one, that the closest notes get until a "W" says otherwise.
+constexpr float kDefaultMinimumSpace = 0.3F;
+
+/// A system with no step through which no longer note sounds is spaced as if its shortest step were this.
+constexpr float kNoShortestStep = 1000.0F;
+
+/// The spacing law is never bent further than this, however crowded the system.
+constexpr float kMostExponent = 0.9F;
+
+/// What a system's line holds beside its notes.
+struct FixedWidth {
+  float musicSizes = 0;  // clefs, signatures, user spaces
+  float keySkips = 0;    // room at key changes, in skips
+};
+
+class SystemPlanner {
+ public:
+  SystemPlanner(const MeasuredScore& measured, const PieceShape& shape, Console& console)
+      : score_(measured.score), bars_(measured.bars), shape_(shape), console_(console) {
+    cumulative_.push_back(0);
+    for (const BarWidth& bar : bars_) cumulative_.push_back(cumulative_.back() + bar.width());
+    key_ = score_.settings.key;
+  }
+
+  SystemLayout next(std::optional<int> givenBars) {
+    const SystemStart& run = shape_.startBefore(system_);
+    const std::optional<float> movement = run.system == system_ ? run.movementIndent : std::nullopt;
+    const std::optional<float> indent = system_ == 0 ? std::optional(score_.header.indent) : movement;
+    const float lineWidth = (1 - indent.value_or(0)) * score_.settings.page.width;
+    if (lineWidth <= 0) throw noRoom();
+    const int first = nextBar_;
+    const int count = givenBars ? checkedGiven(*givenBars) : chooseBarCount(run, indent);
+    nextBar_ += count;
+    updateMinimumSpace(first);
+
+    SystemLayout system{.firstBar = first, .barCount = count, .indent = movement.value_or(0)};
+    const FixedWidth fixed = fixedWidth(first);
+    system.fixedWidth = fixed.musicSizes;
+    fillLine(system, fixed, lineWidth);
+    ++system_;
+    return system;
+  }
+
+  /// Given bars must take up the piece exactly.
+  void checkAllBarsTaken() const {
+    if (nextBar_ != countOf(bars_)) throw FatalError("The bars of the systems do not add up to the piece.");
+  }
+
+ private:
+  FatalError noRoom() const {
+    return FatalError(concat("System ", system_ + 1, " has no room for its notes."));
+  }
+
+  int checkedGiven(int count) const {
+    if (count < 1 || nextBar_ + count > countOf(bars_))
+      throw FatalError("The bars of the systems do not add up to the piece.");
+    return count;
+  }
+
+  /// Shares the width up to the next forced break evenly among the systems before it, an indented system
+  /// counting for its share of the line, and takes bars while they bring the system closer to its share.
+  /// Every later system before the break keeps at least one bar.
+  int chooseBarCount(const SystemStart& run, std::optional<float> indent) const {
+    const SystemStart& next = *(&run + 1);
+    const float before = cumulative_[nextBar_];
+    const float remaining = cumulative_[next.bar] - before;
+    const int systemsLeft = next.system - system_;
+    const float target = indent ? (1 - *indent) * remaining / (static_cast<float>(systemsLeft) - *indent)
+                                : remaining / static_cast<float>(systemsLeft);
+    const int lastEnd = next.bar - (systemsLeft - 1);
+    int end = nextBar_ + 1;
+    while (end < lastEnd && std::abs(target - (cumulative_[end + 1] - before)) <
+                                std::abs(target - (cumulative_[end] - before))) {
+      ++end;
+    }
+    return end - nextBar_;
+  }
+
+  /// The latest "W" in this or an earlier system holds.
+  void updateMinimumSpace(int first) {
+    for (int bar = first; bar < nextBar_; ++bar) {
+      const std::optional<float> given = bars_[bar].extras.minimumSpace;
+      if (given && *given >= 0) minimumSpace_ = *given;
+    }
+  }
+
+  /// Clef and key at the start, key changes, the meters, the final bar line and the user's spaces.
+  FixedWidth fixedWidth(int first) {
+    const Settings& settings = score_.settings;
+    const auto musicSize = static_cast<float>(settings.musicSize);
+    FixedWidth fixed;
+    fixed.musicSizes =
+        static_cast<float>(std::abs(key_)) * kAccidentalWidth + kClefWidth + kSystemStartPoints / musicSize;
+    const std::vector<KeyChange>& changes = settings.keyChanges;
+    for (; keyChangesPassed_ < countOf(changes) && changes[keyChangesPassed_].barsBefore <= nextBar_;
+         ++keyChangesPassed_) {
+      const KeyChange& change = changes[keyChangesPassed_];
+      // The old key is cancelled and the new one written, as far as they differ.
+      const int accidentals = std::max({std::abs(key_), std::abs(change.key), std::abs(change.key - key_)});
+      fixed.musicSizes += kAccidentalWidth * static_cast<float>(accidentals);
+      fixed.keySkips += settings.barSkip / 2;
+      if (change.barsBefore < nextBar_ && !change.insideBar) fixed.keySkips -= 1;
+      key_ = change.key;
+    }
+    if (system_ + 1 == shape_.systemCount) fixed.musicSizes += kFinalBarLinePoints / musicSize;
+    if (system_ == 0) fixed.musicSizes += kMeterWidth;
+    for (int bar = first; bar < nextBar_; ++bar) {
+      if (bars_[bar].extras.meterChange) fixed.musicSizes += kMeterWidth;
+      fixed.musicSizes += bars_[bar].extras.userSpace / musicSize;
+    }
+    return fixed;
+  }
+
+  /// Bends the spacing law just so far that the shortest step gets the minimum space.
+  void fillLine(SystemLayout& system, const FixedWidth& fixed, float lineWidth) {
+    const Settings& settings = score_.settings;
+    const auto musicSize = static_cast<float>(settings.musicSize);
+    const auto barCount = static_cast<float>(system.barCount);
+    const float usable = lineWidth - musicSize * fixed.musicSizes - kBarLineWidth * barCount;
+    if (usable <= 0) throw noRoom();
+
+    std::vector<SpaceCategory> categories;
+    float shortestStep = kNoShortestStep;
+    for (int bar = system.firstBar; bar < nextBar_; ++bar) {
+      const BarWidth& width = bars_[bar];
+      categories.insert(categories.end(), width.categories.begin(), width.categories.end());
+      if (width.shortestStep) shortestStep = std::min(shortestStep, *width.shortestStep);
+    }
+    float longestStep = 0;
+    int places = 0;
+    for (const SpaceCategory& category : categories) {
+      longestStep = std::max(longestStep, category.step);
+      places += category.count;
+    }
+
+    const float minimumPoints = musicSize * (minimumSpace_ + 1) * kHeadWidthPerPoint;
+    const float elastic = cumulative_[nextBar_] - cumulative_[system.firstBar];
+    const float fixedSkips = barCount * settings.barSkip + fixed.keySkips;
+    const float plainShortest = naturalSkips(shortestStep) * usable / (elastic + fixed.keySkips);
+    SpacingLaw law;
+    if (plainShortest >= minimumPoints) {
+      system.noteSkips = elastic - barCount * settings.barSkip;
+    } else {
+      const float evenShortest =
+          usable / (static_cast<float>(places) + fixedSkips / naturalSkips(longestStep));
+      float exponent = kMostExponent;
+      if (minimumPoints < evenShortest) {
+        const CrowdedSystem crowded{categories, usable / minimumPoints, fixedSkips, shortestStep,
+                                    longestStep};
+        exponent = std::min(
+            solvedExponent(crowded, (minimumPoints - plainShortest) / (evenShortest - plainShortest)),
+            kMostExponent);
+      }
+      law = SpacingLaw::bent(exponent, longestStep);
+      system.noteSkips = bentSkips(categories, law);
+    }
+    system.exponent = law.exponent;
+    system.exponentScale = law.scale;
+    system.pointsPerSkip = usable / (barCount * settings.barSkip + system.noteSkips + fixed.keySkips);
+  }
+
+  float solvedExponent(const CrowdedSystem& crowded, float start) {
+    if (const std::optional<SpacingLaw> law = solveExponent(crowded, start)) return law->exponent;
+    console_.report("Error in findeonk.  Please send source to Dr. Kip");
+    return 0;
+  }
+
+  const Score& score_;
+  const std::vector<BarWidth>& bars_;
+  const PieceShape& shape_;
+  Console& console_;
+  std::vector<float> cumulative_;  // widths of the bars before each bar
+  int system_ = 0;
+  int nextBar_ = 0;
+  int keyChangesPassed_ = 0;
+  int key_ = 0;  // in force after the bars laid out so far
+  float minimumSpace_ = kDefaultMinimumSpace;
+};
+
+}  // namespace
+
+std::vector<SystemLayout> layOutSystems(const MeasuredScore& measured, const PieceShape& shape,
+                                        std::span<const int> barsPerSystem, Console& console) {
+  const bool given = !barsPerSystem.empty();
+  if (given && countOf(barsPerSystem) != shape.systemCount)
+    throw FatalError("The bars of the systems do not add up to the piece.");
+  SystemPlanner planner(measured, shape, console);
+  std::vector<SystemLayout> systems;
+  for (int system = 0; system < shape.systemCount; ++system)
+    systems.push_back(planner.next(given ? std::optional(barsPerSystem[system]) : std::nullopt));
+  if (given) planner.checkAllBarsTaken();
+  return systems;
+}
+
+}  // namespace kwt

@@ -1,0 +1,249 @@
+#include "markings/ornaments.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "support/numeric.h"
+#include "support/text.h"
+#include "tex/arguments.h"
+
+namespace kwt {
+namespace {
+
+/// A fermata over a note longer than this (sixty-fourths) takes the large sign.
+constexpr int kLongestSmallFermata = 47;
+
+/// Ornaments stand clear of a stem on notes shorter than a whole note.
+constexpr int kShortestStemless = 64;
+
+/// An accent lowered by more than this many steps turns into the accent under the note.
+constexpr int kDeepestAccentAbove = -7;
+constexpr int kAccentBelowLift = 6;
+
+/// Steps above the middle line at which a mark above the staff stands at the least.
+constexpr int kAboveStaff = 5;
+
+struct OrnamentSign {
+  std::string_view macro;
+  int lift = 0;  // steps from the level the rules give to where the sign stands
+};
+
+/// The sign of each kind that is written the same wherever it stands.
+OrnamentSign fixedSign(OrnamentKind kind) {
+  switch (kind) {
+    case OrnamentKind::coda:
+      return {"\\ccoda"};
+    case OrnamentKind::smallSegno:
+      return {"\\ssegno"};
+    case OrnamentKind::editorialQuery:
+      return {"\\qedit"};
+    case OrnamentKind::strongAccent:
+      return {"\\usfz", -2};
+    case OrnamentKind::accent:
+      return {"\\usf", -2};
+    case OrnamentKind::editorialNatural:
+      return {"\\enat", 2};
+    case OrnamentKind::editorialFlat:
+      return {"\\eflat", 1};
+    case OrnamentKind::editorialSharp:
+      return {"\\esharp", 2};
+    case OrnamentKind::rightParenthesis:
+      return {"\\rpn"};
+    case OrnamentKind::staccatissimo:
+      return {"\\uppz", -2};
+    case OrnamentKind::pizzicato:
+      return {"\\upz", -2};
+    case OrnamentKind::plus:
+      return {"\\ptr"};
+    case OrnamentKind::cross:
+      return {"\\xtr"};
+    case OrnamentKind::mordent:
+      return {"\\mordent"};
+    case OrnamentKind::shake:
+      return {"\\shake"};
+    case OrnamentKind::longShake:
+      return {"\\mtr"};
+    case OrnamentKind::leftParenthesis:
+      return {"\\lpn"};
+    default:
+      return {};
+  }
+}
+
+/// "es?", "ef?" and "en?" are written in the place of "e?".
+OrnamentKind placeInOrder(const Ornament& ornament) {
+  const bool editorial = ornament.kind == OrnamentKind::editorialSharp ||
+                         ornament.kind == OrnamentKind::editorialFlat ||
+                         ornament.kind == OrnamentKind::editorialNatural;
+  return editorial && ornament.queried ? OrnamentKind::editorialQuery : ornament.kind;
+}
+
+/// Staccato dots, tenuto lines and parentheses stand at the head itself.
+bool standsAtHead(OrnamentKind kind) {
+  return kind == OrnamentKind::leftParenthesis || kind == OrnamentKind::rightParenthesis ||
+         kind == OrnamentKind::staccato || kind == OrnamentKind::tenuto || kind == OrnamentKind::fermataBelow;
+}
+
+bool isTrill(OrnamentKind kind) {
+  return kind == OrnamentKind::trill || kind == OrnamentKind::trillLine;
+}
+
+/// Everything that places the ornaments of one head.
+struct Placement {
+  Level level;  // of the head
+  Level middleLine;
+  Stem stem;
+  int stemAllowance;  // steps that a stem reaches beyond the head
+  bool inChord;
+  Level lowest;
+  Level highest;
+  std::optional<Level> beamLevel;
+  std::optional<int> restOffset;  // on a rest: its offset from the middle line
+  std::optional<Level> slurLevel;
+  bool userMoved;  // some ornament of the head was moved by the user, which turns off the slur clearance
+  int duration;
+};
+
+/// The level from which an ornament is lifted. `headSide` is the side of the head away from the stem; a
+/// staccato on the outer head of a chord moves it to the stem side for the ornaments after it.
+Level baseLevel(OrnamentKind kind, const Placement& at, Stem& headSide) {
+  const Level middle = at.middleLine;
+  const bool below = headSide == Stem::down;
+  if (at.beamLevel && !standsAtHead(kind)) return *at.beamLevel - (below ? 0 : 2);
+  if (at.restOffset) {
+    if (kind == OrnamentKind::fermataBelow) return middle - 3;
+    if (standsAtHead(kind)) return middle + *at.restOffset;
+    return middle + kAboveStaff;
+  }
+  if (kind == OrnamentKind::fermataBelow) {
+    return below ? std::min(at.level, middle - 3) : std::min(at.level - at.stemAllowance, middle - 3);
+  }
+  if (kind == OrnamentKind::leftParenthesis || kind == OrnamentKind::rightParenthesis) return at.level;
+  if (kind == OrnamentKind::staccato || kind == OrnamentKind::tenuto) {
+    const bool outerHead = at.inChord && ((below && at.level == at.highest) || (!below && at.level == at.lowest));
+    if (!outerHead) return at.level;
+    if (at.level == at.highest) {
+      headSide = Stem::up;
+      return std::max(at.level + at.stemAllowance, middle + 3);
+    }
+    headSide = Stem::down;
+    return std::min(at.level - at.stemAllowance, middle - 3);
+  }
+  if (at.inChord && at.level == at.lowest) {
+    return below ? std::min(at.level - 3, middle - 6) : std::min(at.level - at.stemAllowance - 3, middle - 6);
+  }
+  if (below) return std::max(at.level + at.stemAllowance + 2, middle + kAboveStaff);
+  if (kind == OrnamentKind::coda || kind == OrnamentKind::smallSegno) return middle + kAboveStaff;
+  return std::max(at.level + 2, middle + kAboveStaff);
+}
+
+/// The macro of an ornament and its lift, for the side of the head on which it stands.
+OrnamentSign signFor(const Ornament& ornament, const Placement& at, Stem headSide) {
+  const char side = headSide == Stem::up ? 'u' : 'l';
+  const bool large = at.duration > kLongestSmallFermata;
+  if (ornament.queried && placeInOrder(ornament) == OrnamentKind::editorialQuery) {
+    switch (ornament.kind) {
+      case OrnamentKind::editorialSharp:
+        return {"\\qsharp", 2};
+      case OrnamentKind::editorialFlat:
+        return {"\\qflat", 1};
+      case OrnamentKind::editorialNatural:
+        return {"\\qnat", 2};
+      default:
+        break;
+    }
+  }
+  switch (ornament.kind) {
+    case OrnamentKind::staccato:
+      return {side == 'u' ? "\\upz" : "\\lpz"};
+    case OrnamentKind::tenuto:
+      return {side == 'u' ? "\\ust" : "\\lst"};
+    case OrnamentKind::fermata:
+      return {large ? "\\Fermataup" : "\\fermataup", -2};
+    case OrnamentKind::fermataBelow:
+      return {large ? "\\Fermatadown" : "\\fermatadown"};
+    default:
+      return fixedSign(ornament.kind);
+  }
+}
+
+/// A trill is "tr" alone, or with a wavy line of its length in note skips.
+std::string trillText(const Ornament& trill, const std::string& pitch) {
+  constexpr float kShortestLine = 0.01F;
+  if (trill.trillLength < kShortestLine) return concat("\\zcharnote", pitch, "{\\it tr}");
+  return concat(trill.kind == OrnamentKind::trill ? "\\Trille" : "\\trille", pitch, '{',
+                tenths(trill.trillLength), '}');
+}
+
+std::string oneOrnament(const Ornament& ornament, const Placement& at, Stem& headSide, PitchText& pitch) {
+  const OrnamentKind kind = ornament.kind;
+  const Level base = baseLevel(kind, at, headSide);
+  OrnamentSign sign = signFor(ornament, at, headSide);
+  if (ornament.raise) {
+    int raise = *ornament.raise;
+    if (kind == OrnamentKind::accent && raise < kDeepestAccentAbove) {
+      sign.macro = "\\lsf";
+      raise += kAccentBelowLift;
+    }
+    sign.lift += raise;
+  }
+  if (!at.userMoved && at.slurLevel && !standsAtHead(kind)) {
+    sign.lift += std::max(0, *at.slurLevel + 3 - base);
+  }
+  const std::string letters = pitch.afterMacro(base + sign.lift, at.middleLine);
+  std::string text = isTrill(kind) ? trillText(ornament, letters) : concat(sign.macro, letters);
+  if (ornament.shift) text = concat("\\roffset{", tenths(*ornament.shift), "}{", text, '}');
+  return text;
+}
+
+}  // namespace
+
+std::string ornamentText(std::span<const Ornament> ornaments, const NoteSite& site, const OrnamentedHead& head,
+                         PitchText& pitch) {
+  const Note& note = site.note();
+  std::vector<const Ornament*> inOrder;
+  for (const Ornament& ornament : ornaments) inOrder.push_back(&ornament);
+  std::stable_sort(inOrder.begin(), inOrder.end(), [](const Ornament* a, const Ornament* b) {
+    return placeInOrder(*a) < placeInOrder(*b);
+  });
+  const Placement at{
+      .level = head.level,
+      .middleLine = site.middleLine(),
+      .stem = site.stem(),
+      .stemAllowance = head.duration < kShortestStemless ? static_cast<int>(kStemLength) : 0,
+      .inChord = note.isChord(),
+      .lowest = note.lowestLevel(),
+      .highest = note.highestLevel(),
+      .beamLevel = head.clearsBeam ? note.placed.markLevel : std::nullopt,
+      .restOffset = note.isRest ? std::optional<int>(note.restHeight()) : std::nullopt,
+      .slurLevel = head.slurLevel,
+      .userMoved = std::any_of(ornaments.begin(), ornaments.end(),
+                               [](const Ornament& ornament) { return ornament.raise || ornament.shift; }),
+      .duration = head.duration,
+  };
+  Stem headSide = opposite(at.stem);
+  std::string text;
+  for (const Ornament* ornament : inOrder) text += oneOrnament(*ornament, at, headSide, pitch);
+  return text;
+}
+
+void writeOrnaments(const NoteSite& site, std::optional<Level> slurLevel, Pen& pen) {
+  const Note& note = site.note();
+  std::vector<Ornament> written;
+  for (const Ornament& ornament : note.ornaments) {
+    const bool leftToDot = ornament.kind == OrnamentKind::rightParenthesis && note.duration >= 1 &&
+                           !isPowerOfTwo(note.duration);
+    if (!leftToDot) written.push_back(ornament);
+  }
+  const OrnamentedHead head{
+      .level = note.level,
+      .duration = note.duration,
+      .clearsBeam = note.placed.ornamentsClearBeam,
+      .slurLevel = slurLevel,
+  };
+  const std::string text = ornamentText(written, site, head, pen.pitch);
+  if (!text.empty()) pen.line.add(text);
+}
+
+}  // namespace kwt

@@ -1,0 +1,206 @@
+#include "midi/midi_file.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "support/numeric.h"
+#include "support/text.h"
+#include "support/version.h"
+
+namespace kwt {
+namespace {
+
+constexpr int kFormat = 1;
+constexpr std::uint8_t kMeta = 0xFF;
+constexpr std::uint8_t kTextType = 0x01;
+constexpr std::uint8_t kTrackNameType = 0x03;
+constexpr std::uint8_t kEndOfTrackType = 0x2F;
+constexpr std::uint8_t kProgramChange = 0xC0;
+constexpr std::uint8_t kController = 0xB0;
+constexpr std::uint8_t kPanController = 0x0A;
+constexpr std::string_view kProducedBy = ".mid, produced by KWT ";
+constexpr int kCountsPerLine = 10;
+
+/// A stream's bytes, and where in them each event begins.
+struct EncodedStream {
+  Bytes bytes;
+  std::vector<int> starts;  // one for each event, and the end
+};
+
+EncodedStream encode(const RecordedStream& stream, int channel) {
+  EncodedStream encoded;
+  for (const TrackEvent& event : stream.events()) {
+    encoded.starts.push_back(countOf(encoded.bytes));
+    appendEvent(encoded.bytes, event, channel);
+  }
+  encoded.starts.push_back(countOf(encoded.bytes));
+  return encoded;
+}
+
+/// The bytes as they sound: section after section, so that a played macro comes again.
+Bytes playedBytes(const RecordedStream& stream, const EncodedStream& encoded) {
+  Bytes bytes;
+  for (const EventRange& section : stream.sections()) {
+    if (section.end <= section.begin) continue;
+    bytes.insert(bytes.end(), encoded.bytes.begin() + encoded.starts[section.begin],
+                 encoded.bytes.begin() + encoded.starts[section.end]);
+  }
+  return bytes;
+}
+
+Bytes bytesOf(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+Bytes metaEvent(std::uint8_t type, const Bytes& data) {
+  Bytes event = {0, kMeta, type};
+  appendVariableLength(event, countOf(data));
+  event.insert(event.end(), data.begin(), data.end());
+  return event;
+}
+
+Bytes lengthBytes(int length) {
+  return {static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
+          static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
+}
+
+std::string hexadecimal(int value, int width) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), kDigits[value % 16]);
+    value /= 16;
+  } while (value > 0);
+  return std::string(std::max(0, width - countOf(digits)), ' ') + digits;
+}
+
+/// The .mid bytes and, when asked for, the same bytes as text.
+class FileWriter {
+ public:
+  explicit FileWriter(bool dumps) : dumps_(dumps) {}
+
+  /// Bytes of the file, shown together on one line of the dump after `label`.
+  void write(const Bytes& bytes, std::string_view label = {}) {
+    mid_.insert(mid_.end(), bytes.begin(), bytes.end());
+    if (!dumps_) return;
+    std::string line(label);
+    for (const std::uint8_t byte : bytes) line += hexadecimal(byte, 4);
+    dump(line);
+  }
+
+  /// Bytes shown in the dump as the text that they are.
+  void writeText(std::string_view text) {
+    const Bytes bytes = bytesOf(text);
+    mid_.insert(mid_.end(), bytes.begin(), bytes.end());
+  }
+
+  /// Bytes shown one a line.
+  void writeEach(const Bytes& bytes) {
+    mid_.insert(mid_.end(), bytes.begin(), bytes.end());
+    if (!dumps_) return;
+    for (const std::uint8_t byte : bytes) dump(hexadecimal(byte, 4));
+  }
+
+  void dump(std::string_view line) {
+    if (!dumps_) return;
+    dbm_ += line;
+    dbm_ += '\n';
+  }
+
+  std::string mid() const { return {mid_.begin(), mid_.end()}; }
+  const std::string& dbm() const { return dbm_; }
+
+ private:
+  bool dumps_;
+  Bytes mid_;
+  std::string dbm_;
+};
+
+const Bytes kEndOfTrack = {0, kMeta, kEndOfTrackType, 0};
+
+void writeHeader(FileWriter& file, int trackCount) {
+  file.writeText("MThd");
+  file.write({0, 0, 0, 6, 0, kFormat, static_cast<std::uint8_t>(trackCount >> 8),
+              static_cast<std::uint8_t>(trackCount), kTicksPerQuarter >> 8, kTicksPerQuarter & 0xFF},
+             "\"MThd\"");
+}
+
+void writeConductor(FileWriter& file, const MidiFileContents& contents, const Bytes& played) {
+  const std::string text = concat(contents.jobName, kProducedBy, kVersion);
+  const Bytes textEvent = metaEvent(kTextType, bytesOf(text));
+  const Bytes textHead(textEvent.begin(), textEvent.end() - countOf(text));
+  file.writeText("MTrk");
+  Bytes head = lengthBytes(countOf(textEvent) + countOf(played) + countOf(kEndOfTrack));
+  head.insert(head.end(), textHead.begin(), textHead.end());
+  file.write(head, "\"MTrk\"");
+  file.writeText(text);
+  file.dump(concat('"', contents.jobName, '"'));
+  file.dump(concat('"', kProducedBy, kVersion, '"'));
+  file.writeEach(played);
+  file.write(kEndOfTrack);
+}
+
+void writeTrack(FileWriter& file, int index, const MidiTrack& track, const Bytes& played, Console& console) {
+  const auto channelByte = [&](std::uint8_t status) {
+    return static_cast<std::uint8_t>(status + track.channel);
+  };
+  const Bytes settings = {0,
+                          channelByte(kProgramChange),
+                          static_cast<std::uint8_t>(track.program),
+                          0,
+                          channelByte(kController),
+                          kPanController,
+                          static_cast<std::uint8_t>(track.pan)};
+  const Bytes nameEvent = track.name.empty() ? Bytes{} : metaEvent(kTrackNameType, bytesOf(track.name));
+  file.writeText("MTrk");
+  Bytes head = lengthBytes(countOf(settings) + countOf(nameEvent) + countOf(played) + countOf(kEndOfTrack));
+  head.insert(head.end(), settings.begin(), settings.end());
+  file.write(head, concat("icm=", hexadecimal(index, 2), " \"MTrk\""));
+  console.say("#25294 In writemidi, midbc:", track.pan);
+  if (!nameEvent.empty()) {
+    file.write(Bytes(nameEvent.begin(), nameEvent.end() - countOf(track.name)));
+    file.writeText(track.name);
+    file.dump(concat('"', track.name, '"'));
+  }
+  console.report(concat("MIDI instrument ", padded(index, 2), " is ", padded(track.program, 3)));
+  file.writeEach(played);
+  file.write(kEndOfTrack);
+}
+
+/// The size of each stream as it was filled, the conductor's last, ten to a line.
+void reportSizes(Console& console, const std::vector<int>& sizes) {
+  std::string line = "  Bytes used:";
+  for (int i = 0; i < countOf(sizes); ++i) {
+    if (i > 0 && i % kCountsPerLine == 0) {
+      console.print(line).log(line);
+      line.clear();
+    }
+    line += padded(sizes[i], 6);
+  }
+  console.print(line).log(line);
+}
+
+}  // namespace
+
+std::vector<OutputFile> writeMidiFiles(const MidiFileContents& contents, Console& console) {
+  FileWriter file(contents.dump);
+  writeHeader(file, countOf(contents.tracks) + 1);
+  std::vector<int> sizes;
+
+  const EncodedStream conductor = encode(*contents.conductor, contents.conductorChannel);
+  writeConductor(file, contents, playedBytes(*contents.conductor, conductor));
+  for (int i = 0; i < countOf(contents.tracks); ++i) {
+    const MidiTrack& track = contents.tracks[i];
+    const EncodedStream encoded = encode(*track.stream, track.channel);
+    writeTrack(file, i, track, playedBytes(*track.stream, encoded), console);
+    sizes.push_back(countOf(encoded.bytes));
+  }
+  sizes.push_back(countOf(conductor.bytes));
+  reportSizes(console, sizes);
+
+  std::vector<OutputFile> files = {{contents.jobName + ".mid", file.mid()}};
+  if (contents.dump) files.push_back({contents.jobName + ".dbm", file.dbm()});
+  return files;
+}
+
+}  // namespace kwt

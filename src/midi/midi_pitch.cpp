@@ -1,0 +1,53 @@
+#include "midi/midi_pitch.h"
+
+#include <string_view>
+
+#include "support/numeric.h"
+
+namespace kwt {
+namespace {
+
+/// The letters in the order in which a key signature takes them, each as its level modulo 7 (b is 0).
+constexpr std::string_view kSharpOrder = "4152630";
+constexpr std::string_view kFlatOrder = "0362514";
+
+constexpr int kSemitonesPerOctave = 12;
+constexpr int kPitchOfLevelZero = 11;
+
+/// Whether the first `count` letters of the order hold the letter of the level.
+bool isAmongFirst(std::string_view order, int count, Level level) {
+  const char letter = static_cast<char>('0' + floorModulo(level, kStepsPerOctave));
+  const std::size_t place = order.find(letter);
+  return static_cast<int>(place) < count;
+}
+
+}  // namespace
+
+int plainPitch(Level level) {
+  return truncated(static_cast<float>(level) * kSemitonesPerOctave / kStepsPerOctave + kPitchOfLevelZero);
+}
+
+int pitchInKey(Level level, int sharps) {
+  const int plain = plainPitch(level);
+  if (sharps > 0 && isAmongFirst(kSharpOrder, sharps, level)) return plain + 1;
+  if (sharps < 0 && isAmongFirst(kFlatOrder, -sharps, level)) return plain - 1;
+  return plain;
+}
+
+int semitonesOf(AccidentalKind kind) {
+  switch (kind) {
+    case AccidentalKind::flat:
+      return -1;
+    case AccidentalKind::sharp:
+      return 1;
+    case AccidentalKind::natural:
+      return 0;
+    case AccidentalKind::doubleFlat:
+      return -2;
+    case AccidentalKind::doubleSharp:
+      return 2;
+  }
+  return 0;
+}
+
+}  // namespace kwt

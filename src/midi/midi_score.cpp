@@ -1,0 +1,436 @@
+#include "midi/midi_score.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "midi/midi_file.h"
+#include "model/duration.h"
+#include "support/numeric.h"
+
+namespace kwt {
+namespace {
+
+constexpr int kDefaultTempo = 96;
+constexpr int kDefaultBalance = 64;
+constexpr int kMostMeterBeats = 255;  // a meter event holds its numerator in one byte
+constexpr int kSixteenthsDenominator = 16;
+constexpr int kMostPickupHalvings = 5;
+
+template <class Visit>
+void forEachSymbol(const Score& score, Visit visit) {
+  for (const ScannedBlock& block : score.blocks) {
+    for (const Symbol& symbol : block.symbols) visit(symbol);
+  }
+  for (const Symbol& symbol : score.tail) visit(symbol);
+}
+
+const Symbol* firstMidiCommand(const Score& score) {
+  const Symbol* first = nullptr;
+  forEachSymbol(score, [&](const Symbol& symbol) {
+    if (!first && std::holds_alternative<MidiCommand>(symbol.value)) first = &symbol;
+  });
+  return first;
+}
+
+/// The settings of the last "I" commands of the piece: where the first command of the writing pass does
+/// not set them yet, those hold.
+MidiSettings settingsAtStart(const Score& score) {
+  MidiSettings settings(countOf(score.header.instruments));
+  forEachSymbol(score, [&](const Symbol& symbol) {
+    if (const auto* command = std::get_if<MidiCommand>(&symbol.value)) {
+      for (const MidiItem& item : command->items) settings.apply(item);
+    }
+  });
+  return settings;
+}
+
+/// The meter that announces a pickup: its beats, halved until they are whole, up to five times.
+std::optional<Meter> pickupMeterOf(float beats, int denominator) {
+  for (int halvings = 0; halvings <= kMostPickupHalvings; ++halvings) {
+    if (std::abs(beats - static_cast<float>(truncated(beats))) < kTolerance) {
+      return Meter{nearest(beats), denominator << halvings};
+    }
+    beats *= 2;
+  }
+  return std::nullopt;
+}
+
+int barLengthOf(Meter meter) {
+  return meter.numerator * durationOfCode(meter.denominator).value_or(0);
+}
+
+void refuseWideMeter(int beats, const SourcePosition& where) {
+  if (beats < 0 || beats > kMostMeterBeats)
+    throw InputError(where, "A MIDI meter can have at most 255 beats!");
+}
+
+/// The staves that the instruments take, in order, must come to the staves of the header.
+void checkStaffCounts(const Header& header) {
+  int staves = 0;
+  for (const Header::Instrument& instrument : header.instruments) {
+    staves += instrument.staffCount;
+    if (staves == countOf(header.clefs)) return;
+  }
+  throw FatalError("Screwup!");
+}
+
+void checkForMidi(const Score& score, const SourcePosition& firstCommand) {
+  const Header& header = score.header;
+  if (countOf(header.clefs) > kMostNoteChannels) {
+    throw InputError(firstCommand, "Sorry but MIDI does not work with more than 15 voices!");
+  }
+  refuseWideMeter(header.meter.numerator, {});
+  if (header.pickupBeats > kTolerance) {
+    const std::optional<Meter> pickup = pickupMeterOf(header.pickupBeats, header.meter.denominator);
+    if (pickup) refuseWideMeter(pickup->numerator, {});
+  }
+  forEachSymbol(score, [&](const Symbol& symbol) {
+    if (const auto* meter = std::get_if<MeterCommand>(&symbol.value)) {
+      refuseWideMeter(meter->meter.numerator, symbol.position);
+    }
+  });
+  checkStaffCounts(header);
+}
+
+SoundingHead headOf(Level level, const HeadOptions& head, const SourcePosition& position, int transposition) {
+  std::optional<AccidentalKind> accidental;
+  if (head.accidental) accidental = head.accidental->kind;
+  return {level + transposition, accidental, position};
+}
+
+std::vector<SoundingHead> chordHeadsOf(const Note& note, int transposition) {
+  std::vector<SoundingHead> heads;
+  for (const ChordNote& chordNote : note.chord) {
+    heads.push_back(headOf(chordNote.level, chordNote, chordNote.position, transposition));
+  }
+  return heads;
+}
+
+/// Only unnamed slurs and ties join notes of the same pitch.
+std::vector<SlurEnd> tieEndsOf(const Note& note, int transposition) {
+  std::vector<SlurEnd> ends;
+  for (const SlurMark& mark : note.slurs) {
+    if (mark.id != kUnnamedSlur && mark.id != kUnnamedTie) continue;
+    std::optional<Level> level;
+    if (mark.level) level = *mark.level + transposition;
+    ends.push_back({mark.isStart, level});
+  }
+  return ends;
+}
+
+bool showsChordAccidental(const Note& note) {
+  return std::any_of(note.chord.begin(), note.chord.end(),
+                     [](const ChordNote& head) { return head.accidental && head.accidental->printed; });
+}
+
+SourcePosition positionOf(const Voice& voice) {
+  return voice.notes.empty() ? SourcePosition{} : voice.notes.front().position;
+}
+
+template <class Item>
+Item& grownTo(std::vector<Item>& items, int index) {
+  if (index >= countOf(items)) items.resize(index + 1);
+  return items[index];
+}
+
+}  // namespace
+
+MidiScore::MidiScore(const Score& score, Console& console, bool collects)
+    : score_(score),
+      console_(console),
+      collects_(false),
+      settings_(countOf(score.header.instruments)),
+      meter_(score.header.meter),
+      barLength_(score.header.pickupLength > 0 ? score.header.pickupLength : score.header.barLength),
+      fullBarLength_(score.header.barLength),
+      keyBeforeBlock_(score.header.key) {
+  const Symbol* first = firstMidiCommand(score);
+  if (!collects || !first) return;
+  checkForMidi(score, first->position);
+  collects_ = true;
+  settings_ = settingsAtStart(score);
+}
+
+void MidiScore::start() {
+  if (!collects_) return;
+  const Header& header = score_.header;
+  Meter meter = header.meter;
+  if (header.pickupBeats > kTolerance) {
+    const std::optional<Meter> pickup = pickupMeterOf(header.pickupBeats, header.meter.denominator);
+    if (!pickup) console_.say("Problem finding meter for pickup bar");
+    meter = pickup.value_or(Meter{1, header.meter.denominator});
+  }
+  conductor_.setMeter(meter.numerator, meter.denominator);
+}
+
+void MidiScore::apply(const MidiCommand& command) {
+  for (const MidiItem& item : command.items) {
+    traceItem(item);
+    if (collects_) applyItem(item);
+  }
+  // The blank that ends the command is read as an item too, unless the end of a recording came just before.
+  if (command.items.empty() || command.items.back().kind != MidiItem::Kind::endRecording) {
+    traceMidiItem(console_, ' ');
+  }
+  if (collects_ && !gotTempo_) {
+    conductor_.setTempo(kDefaultTempo);
+    gotTempo_ = true;
+  }
+}
+
+void MidiScore::traceItem(const MidiItem& item) {
+  traceMidiItem(console_, letterOf(item.kind));
+  for (const std::string& name : item.instrumentNames) traceInstrumentName(console_, name);
+  if (item.kind == MidiItem::Kind::balances) {
+    for (const int balance : item.values) traceBalance(console_, balance);
+  }
+}
+
+void MidiScore::applyItem(const MidiItem& item) {
+  using Kind = MidiItem::Kind;
+  settings_.apply(item);
+  switch (item.kind) {
+    case Kind::tempo:
+      conductor_.setTempo(nearest(item.number));
+      gotTempo_ = true;
+      break;
+    case Kind::pause:
+      pause(item.number);
+      break;
+    case Kind::balances: {
+      const auto channelBalance = [&](int index) {
+        if (index >= countOf(channels_)) return 0;
+        return settings_
+            .instruments[instrumentOfStaff(score_.header, std::next(channels_.begin(), index)->first.staff)]
+            .balance;
+      };
+      const auto instrumentBalance = [&](int index) {
+        return index < countOf(settings_.instruments) ? settings_.instruments[index].balance
+                                                      : kDefaultBalance;
+      };
+      traceBalances(console_, channelBalance(0), channelBalance(1), instrumentBalance(0),
+                    instrumentBalance(1));
+      break;
+    }
+    case Kind::record:
+      startRecording(nearest(item.number));
+      break;
+    case Kind::play:
+      play(nearest(item.number));
+      break;
+    case Kind::endRecording:
+      endRecording();
+      break;
+    default:
+      break;
+  }
+}
+
+/// Every voice rests, and the meter of the silence is announced, then that of the bar again.
+void MidiScore::pause(float quarters) {
+  const int sixteenths = nearest(4 * quarters);
+  const int duration = kSixteenth * sixteenths;
+  conductor_.setMeter(sixteenths, kSixteenthsDenominator);
+  for (auto& [line, channel] : channels_) channel.addRest(static_cast<float>(duration));
+  elapsed_ += static_cast<float>(duration);
+  conductor_.advance(kTicksPerSixtyFourth * duration);
+  conductor_.setMeter(barLength_ * meter_.denominator / kWhole, meter_.denominator);
+}
+
+void MidiScore::startRecording(int macro) {
+  recording_ = Recording{macro, conductor_.clock(), elapsed_};
+  carryTime();
+  for (auto& [line, channel] : channels_) channel.stream().startRecording(macro);
+  conductor_.stream().startRecording(macro);
+}
+
+void MidiScore::endRecording() {
+  if (!recording_) return;
+  const int macro = recording_->macro;
+  grownTo(macros_, macro) = Macro{conductor_.clock() - recording_->startTicks};
+  carryTime();
+  for (auto& [line, channel] : channels_) channel.stream().endRecording(macro);
+  conductor_.stream().endRecording(macro);
+  recording_.reset();
+}
+
+/// The recorded stretch of every stream sounds again here. A voice that began after it was recorded
+/// rests as long.
+void MidiScore::play(int macro) {
+  if (macro >= countOf(macros_) || !macros_[macro]) return;
+  const int ticks = macros_[macro]->ticks;
+  const float duration = static_cast<float>(ticks) / kTicksPerSixtyFourth;
+  carryTime();
+  for (auto& [line, channel] : channels_) {
+    if (channel.stream().hasMacro(macro)) {
+      channel.stream().play(macro);
+    } else {
+      channel.addRest(duration);
+    }
+  }
+  conductor_.stream().play(macro);
+  conductor_.skip(ticks);
+  elapsed_ += duration;
+}
+
+/// Pending rests become events, so that a macro begins or ends at the same time on every stream.
+void MidiScore::carryTime() {
+  for (auto& [line, channel] : channels_) channel.carryTime(settings_.gap);
+  conductor_.carryTime();
+}
+
+void MidiScore::changeMeter(Meter meter) {
+  meter_ = meter;
+  fullBarLength_ = barLengthOf(meter);
+  barLength_ = fullBarLength_;
+  if (collects_) conductor_.setMeter(meter.numerator, meter.denominator);
+}
+
+void MidiScore::changeKey(int key, int timeInBlock) {
+  if (!collects_) return;
+  KeyChangeAt change{timeInBlock, key, false};
+  if (timeInBlock <= 0) {
+    conductor_.setKey(key);
+    change.announced = true;
+  }
+  nextBlockKeys_.push_back(change);
+}
+
+void MidiScore::startBlock(const Block& block) {
+  if (!collects_) return;
+  // A key change after the last note of the block before holds from here.
+  announceKeys(std::numeric_limits<int>::max(), 0, conductor_.clock());
+  keyBeforeBlock_ = keyAt(std::numeric_limits<float>::max());
+  blockKeys_ = std::exchange(nextBlockKeys_, {});
+
+  std::vector<const NoteStream*> sounding;
+  for (const Voice& voice : block.voices) {
+    sounding.push_back(&channelFor(voiceLineOf(score_.header, block, voice), positionOf(voice)));
+  }
+  const int length = std::accumulate(block.barLengths.begin(), block.barLengths.end(), 0);
+  for (auto& [line, channel] : channels_) {
+    if (std::find(sounding.begin(), sounding.end(), &channel) == sounding.end()) {
+      channel.addRest(static_cast<float>(length));
+    }
+  }
+}
+
+/// A voice line that sounds for the first time has rested since the start.
+NoteStream& MidiScore::channelFor(const VoiceLine& line, const SourcePosition& where) {
+  const auto found = channels_.find(line);
+  if (found != channels_.end()) return found->second;
+  if (countOf(channels_) == kMostNoteChannels) {
+    throw InputError(where, "Sorry but MIDI does not work with more than 15 voices!");
+  }
+  NoteStream& channel = channels_[line];
+  float restBefore = elapsed_;
+  if (recording_) {
+    // It rests in the macro being recorded only from the recording's start.
+    if (recording_->startTime > kTolerance) {
+      channel.addRest(recording_->startTime);
+      channel.carryTime(settings_.gap);
+    }
+    channel.stream().startRecording(recording_->macro);
+    restBefore -= recording_->startTime;
+  }
+  if (restBefore > kTolerance) channel.addRest(restBefore);
+  return channel;
+}
+
+void MidiScore::announceKeys(int untilTime, int barStart, int barStartTicks) {
+  for (KeyChangeAt& change : blockKeys_) {
+    if (change.announced || change.time >= untilTime) continue;
+    conductor_.setKeyAt(change.key,
+                        barStartTicks + kTicksPerSixtyFourth * std::max(0, change.time - barStart));
+    change.announced = true;
+  }
+}
+
+int MidiScore::keyAt(float timeInBlock) const {
+  int key = keyBeforeBlock_;
+  float latest = -1;
+  for (const KeyChangeAt& change : blockKeys_) {
+    const auto time = static_cast<float>(change.time);
+    if (time <= timeInBlock + kTolerance && time >= latest) {
+      key = change.key;
+      latest = time;
+    }
+  }
+  return key;
+}
+
+void MidiScore::addBar(const BarLayout& bar) {
+  if (!collects_) return;
+  announceKeys(bar.start + bar.length, bar.start, conductor_.clock());
+  for (const BarVoice& voice : bar.voices) {
+    channelFor(voiceLineOf(score_.header, *bar.block, *voice.voice), positionOf(*voice.voice)).startBar();
+  }
+  for (const Event& event : bar.events) soundEvent(bar, event);
+  for (const BarVoice& voice : bar.voices) carryAccidentals(bar, voice);
+
+  conductor_.advance(kTicksPerSixtyFourth * bar.length);
+  elapsed_ += static_cast<float>(bar.length);
+  if (bar.isPickup()) {
+    conductor_.setMeter(meter_.denominator * fullBarLength_ / kWhole, meter_.denominator);
+  }
+  barLength_ = fullBarLength_;
+}
+
+void MidiScore::soundEvent(const BarLayout& bar, const Event& event) {
+  const Voice& voice = *bar.voices[event.voice].voice;
+  const Note& note = bar.noteOf(event);
+  NoteStream& channel = channelFor(voiceLineOf(score_.header, *bar.block, voice), note.position);
+  const InstrumentSound& sound = soundOf(*bar.block, voice);
+  const std::vector<SlurEnd> ends = tieEndsOf(note, sound.transposition);
+  if (note.isRest) {
+    channel.addRest(event.duration);
+    channel.markSlurs(ends, false);
+    return;
+  }
+  channel.markSlurs(ends, note.accidental.has_value());
+  const Touch touch{.key = keyAt(static_cast<float>(bar.start) + event.time),
+                    .gap = settings_.gap,
+                    .velocity = sound.velocity,
+                    .relativeAccidentals = relativeAccidentals_};
+  const std::vector<SoundingHead> chord = chordHeadsOf(note, sound.transposition);
+  channel.addNote(headOf(note.level, note, note.position, sound.transposition), chord, event.duration, touch,
+                  console_);
+}
+
+void MidiScore::carryAccidentals(const BarLayout& bar, const BarVoice& voice) {
+  if (voice.notes.empty() || voice.notes.back().isRest) return;
+  const Note& last = voice.notes.back();
+  const int transposition = soundOf(*bar.block, *voice.voice).transposition;
+  NoteStream& channel = channelFor(voiceLineOf(score_.header, *bar.block, *voice.voice), last.position);
+  channel.carryAccidentals(headOf(last.level, last, last.position, transposition),
+                           chordHeadsOf(last, transposition), showsChordAccidental(last));
+}
+
+const InstrumentSound& MidiScore::soundOf(const Block& block, const Voice& voice) const {
+  const int instrument = block.staves[voice.staff].instrument;
+  return settings_.instruments[std::clamp(instrument, 0, countOf(settings_.instruments) - 1)];
+}
+
+std::vector<OutputFile> MidiScore::files(const std::string& jobName) {
+  if (!collects_) return {};
+  console_.printAndLog();
+  console_.report("Writing " + jobName + ".mid");
+  MidiFileContents contents{.jobName = jobName,
+                            .conductor = &conductor_.stream(),
+                            .conductorChannel = conductorChannelOf(countOf(channels_)),
+                            .dump = settings_.dump};
+  for (const auto& [line, channel] : channels_) {
+    const int instrument = instrumentOfStaff(score_.header, line.staff);
+    const InstrumentSound& sound = settings_.instruments[instrument];
+    contents.tracks.push_back({.stream = &channel.stream(),
+                               .channel = midiChannelOf(countOf(contents.tracks)),
+                               .program = sound.program,
+                               .pan = sound.balance,
+                               .name = score_.header.instruments[instrument].name});
+  }
+  return writeMidiFiles(contents, console_);
+}
+
+}  // namespace kwt

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+// Events as the tracks of a MIDI file hold them. They stay typed until the file is written.
+
+namespace kwt {
+
+using Bytes = std::vector<std::uint8_t>;
+
+/// Ticks in a quarter note, and so in each sixty-fourth a quarter of that.
+inline constexpr int kTicksPerQuarter = 240;
+inline constexpr int kTicksPerSixtyFourth = 15;
+
+/// The largest number that four bytes of seven bits can hold.
+inline constexpr int kLargestVariableLength = (1 << 28) - 1;
+
+struct MidiNoteOn {
+  int pitch = 0;
+  int velocity = 0;
+};
+
+/// The pitch of a silent note-off that only carries time. Nothing sounds on it at that moment.
+inline constexpr int kTimeCarrierPitch = 62;
+
+/// Also the silent event that only carries time.
+struct MidiNoteOff {
+  int pitch = 0;
+};
+
+struct MidiTempo {
+  int microsecondsPerQuarter = 0;
+};
+
+struct MidiMeter {
+  int numerator = 0;
+  int denominatorPower = 0;  // 2 for quarters
+};
+
+struct MidiKey {
+  int sharps = 0;  // negative for flats
+};
+
+using MidiMessage = std::variant<MidiNoteOn, MidiNoteOff, MidiTempo, MidiMeter, MidiKey>;
+
+struct TrackEvent {
+  int delta = 0;  // ticks since the event before
+  MidiMessage message;
+};
+
+using EventStream = std::vector<TrackEvent>;
+
+/// The variable-length form of a number: seven bits a byte, the most significant first, every byte but
+/// the last with its top bit set. A number below 0 or above four bytes stops the run.
+void appendVariableLength(Bytes& bytes, int value);
+
+/// Appends the event's bytes; note events go to `channel`, 0 to 15.
+void appendEvent(Bytes& bytes, const TrackEvent& event, int channel);
+
+}  // namespace kwt

@@ -1,0 +1,87 @@
+#include "notation/marks/mark_scanners.h"
+#include "support/numeric.h"
+
+namespace kwt {
+namespace {
+
+void readGraceOptions(Reader& reader, GraceOptions& options, int& count) {
+  while (true) {
+    const char option = reader.next();
+    if (isDigit(option)) {
+      count = nearest(reader.number());
+      reader.back();
+    } else if (option == 'A' || option == 'W') {
+      options.kind = option == 'A' ? GraceKind::after : GraceKind::beforeNext;
+    } else if (option == 'u' || option == 'l') {
+      options.stem = option == 'u' ? Stem::up : Stem::down;
+    } else if (option == 'x') {
+      options.slashed = true;
+    } else if (option == 's') {
+      options.slurred = true;
+    } else if (option == 'm') {
+      if (!isOneOf(reader.next(), "01234")) reader.fail(R"(A digit less than 5 must follow "m" in a grace note!)");
+      options.flags = digitValue(reader.current());
+    } else if (option == 'X') {
+      if (!isDigit(reader.peek()) && reader.peek() != '.') {
+        reader.next();
+        reader.fail(R"(A number must follow "X" in a grace note!)");
+      }
+      reader.next();
+      options.extraSpace = reader.number();
+      reader.back();
+    } else {
+      reader.back();
+      return;
+    }
+  }
+}
+
+GraceSymbol::Note readGraceNote(Reader& reader) {
+  const char letter = reader.next();
+  if (letter < 'a' || letter > 'g') reader.fail(R"(In grace, expected "a"-"g"!)");
+  GraceSymbol::Note note{.pitch = {.letter = letter}};
+  while (true) {
+    const char option = reader.next();
+    if (option == ' ') return note;
+    if (option >= '1' && option <= '7') {
+      if (note.pitch.octave) reader.fail(R"(Only one of "+-1234567" allowed here in grace!)");
+      note.pitch.octave = digitValue(option);
+    } else if (option == '+' || option == '-') {
+      note.pitch.octaveShift += option == '+' ? 1 : -1;
+    } else if (option == 'f' || option == 's' || option == 'n') {
+      const AccidentalKind kind = option == 'f'   ? AccidentalKind::flat
+                                  : option == 's' ? AccidentalKind::sharp
+                                                  : AccidentalKind::natural;
+      if (!note.accidental) {
+        note.accidental = kind;
+      } else if (note.accidental == AccidentalKind::natural) {
+        reader.fail("A natural cannot be followed by another accidental!");
+      } else if (note.accidental == AccidentalKind::flat || note.accidental == AccidentalKind::sharp) {
+        note.accidental =
+            note.accidental == AccidentalKind::flat ? AccidentalKind::doubleFlat : AccidentalKind::doubleSharp;
+      }
+    } else {
+      reader.fail("Illegal character after note name in grace!");
+    }
+  }
+}
+
+}  // namespace
+
+void scanGraces(ScanContext& context) {
+  Reader& reader = context.reader;
+  GraceSymbol graces;
+  int count = 1;
+  readGraceOptions(reader, graces.options, count);
+  for (int index = 0; index < count; ++index) {
+    if (index > 0) {
+      if (!reader.nextNonBlank()) reader.failAt(reader.column() + 1, "Input ends inside this symbol!");
+      reader.back();
+    }
+    graces.notes.push_back(readGraceNote(reader));
+  }
+  if (graces.options.kind == GraceKind::before) context.state.markForNextNote = context.symbols.position();
+  context.symbols.add(std::move(graces));
+}
+
+}  // namespace kwt

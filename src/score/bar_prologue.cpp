@@ -1,0 +1,215 @@
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "score/score_writer.h"
+#include "support/number_format.h"
+#include "support/numeric.h"
+#include "tex/clef_text.h"
+
+// What stands between two bars: the bar number as a comment, the room that the end of the bar before or a
+// clef change needs, the clefs that change on the bar line, and the bar line itself with its voltas.
+
+namespace kwt {
+namespace {
+
+// Widths in heads.
+constexpr float kBarStartRoom = 0.3F;
+constexpr float kClefAfterLastStep = 2.3F;
+constexpr float kRepeatWidth = 1.32F;
+constexpr float kLeftRightRepeatWidth = 2;
+constexpr float kDoubleBarWidth = 0.47F;
+constexpr float kFinalBarWidth = 0.83F;
+
+/// The share of the music size at which a whole-bar rest sits after a clef change.
+constexpr float kRestHeightPerPoint = 0.55F;
+
+}  // namespace
+
+BarOpening ScoreWriter::writeBarPrologue(Block& block, int index, bool startsSystem) {
+  const int number = shownBarNumber();
+  const int digits = std::max(0, truncated(std::log10(static_cast<float>(number) + 0.001F)));
+  document_.line("% Bar count", padded(number, digits + 2));
+  showProgress(block, index);
+
+  Note* first = firstNote(block, 0, index);
+  const bool clefOnBarLine = first != nullptr && first->opensClefSegment;
+  writeRestAfterMultibarRest(block, index, clefOnBarLine);
+  const std::vector<std::optional<Clef>> clefs =
+      clefOnBarLine ? takeClefsOnBarLine(block, index) : std::vector<std::optional<Clef>>();
+  if (clefOnBarLine || previousEnd_.needsRoom) writeBarStartSpace(clefs);
+  if (clefOnBarLine) writeClefsOnBarLine(clefs);
+  if (clefWritten_ && previousEnd_.hasCentredRest) {
+    document_.line("\\def\\value{", nearest(kRestHeightPerPoint * static_cast<float>(line_.musicSize)), "}%");
+  }
+  clefWritten_ = false;
+  if (startsSystem) metrics_.pointsPerSkip = layout_.systems[systemsStarted_].pointsPerSkip;
+
+  BarOpening opening;
+  if (first != nullptr) opening = {first->signs, first->keyChange};
+  if (!movementPending()) mergeEndSign(opening.signs);
+  writeBarSign(opening.signs, startsSystem);
+  writeVoltas(opening.signs);
+  return opening;
+}
+
+void ScoreWriter::showProgress(Block& block, int index) {
+  const int number = shownBarNumber();
+  if (!block.isMultibarRest(index)) {
+    if (verbose_) console_.showBar(number);
+    return;
+  }
+  const int count = block.multibarRest->count;
+  if (verbose_) console_.showMultibarRest(number, count);
+  barNumberOffset_ += count - 1;
+  const Note* first = firstNote(block, 0, index);
+  if (firstBlock_ && index == 0 && first != nullptr && !first->signs.leftRepeat)
+    shiftMultibarRest(block, index);
+}
+
+/// A clef change right after a multibar rest moves that rest's number clear of the clef, once.
+void ScoreWriter::writeRestAfterMultibarRest(const Block& block, int index, bool clefOnBarLine) {
+  followsMultibarRest_ = false;
+  if (multibarRestBefore_) {
+    if (clefOnBarLine) {
+      document_.line("\\let\\mbrt\\mbrest\\def\\mbrest#1#2#3{%");
+      document_.line("\\mbrt{#1}{#2}{",
+                     fixed(kRestHeightPerPoint * static_cast<float>(line_.musicSize), 4, 1),
+                     "}\\global\\let\\mbrest\\mbrt}%");
+    }
+    multibarRestBefore_ = false;
+    followsMultibarRest_ = true;
+  }
+  if (block.isMultibarRest(index)) multibarRestBefore_ = true;
+}
+
+/// The clefs that change on this bar line, by staff. They are written here, so the bar's own writers must
+/// not see them again.
+std::vector<std::optional<Clef>> ScoreWriter::takeClefsOnBarLine(Block& block, int index) {
+  std::vector<std::optional<Clef>> clefs(block.staves.size());
+  firstNote(block, 0, index)->opensClefSegment = false;
+  for (int staff = 0; staff < countOf(block.staves); ++staff) {
+    if (Note* note = firstNote(block, block.staves[staff].firstVoice, index))
+      clefs[staff] = std::exchange(note->clefChange, {});
+  }
+  return clefs;
+}
+
+/// A hard space makes room at the bar line for what the end of the last bar or a clef change needs beyond
+/// the space of the last step. Its width is settled with the system.
+void ScoreWriter::writeBarStartSpace(const std::vector<std::optional<Clef>>& clefs) {
+  const float head = metrics_.headWidth;
+  float needed = 0;
+  for (const BarEnd::VoiceEnd& end : previousEnd_.voices) {
+    float extra = end.extraHeads * head;
+    const bool clefChanges = end.staff < countOf(clefs) && clefs[end.staff].has_value();
+    if (!end.isSecond && clefChanges && end.endsLastStep) extra += kClefAfterLastStep * head;
+    needed = std::max(needed, head * kBarStartRoom + extra);
+  }
+  // The layout still holds the bar before, and the law is still that of its system.
+  const Segment* lastSegment = bar_.segments.empty() ? nullptr : &bar_.segments.back();
+  const float lastStep = lastSegment ? metrics_.law.skips(lastSegment->step * lastSegment->squeeze) : 0;
+  const float room = metrics_.pointsPerSkip * lastStep - head;
+  const float graces = previousEnd_.gracePoints;
+  if (!((needed > room || graces > 0) && !movementPending() && !followsMultibarRest_)) return;
+
+  HardSpace space{document_.newPlaceholder()};
+  if (needed - room > graces - metrics_.pointsPerSkip * previousEnd_.graceSkips) {
+    space.skips = lastStep;
+    space.points = head + needed;
+  } else {
+    space.skips = previousEnd_.graceSkips;
+    space.points = graces + head;
+  }
+  constexpr std::string_view kOpening = "\\hardspace{";
+  const PlaceholderAt at{space.placeholder, kOpening.size()};
+  document_.lineWith({&at, 1}, concat(kOpening, "pt}%"));
+  account_.totals.fixedPoints += space.points;
+  account_.totals.replacedSkips += space.skips;
+  account_.hardSpaces.push_back(space);
+}
+
+void ScoreWriter::writeClefsOnBarLine(const std::vector<std::optional<Clef>>& clefs) {
+  Ensemble& ensemble = state_.ensemble;
+  for (int staff = 0; staff < countOf(clefs); ++staff) {
+    if (!clefs[staff]) continue;
+    if (staff >= ensemble.staffCount())
+      throw FatalError(Transcript().print().say("Should not be here in kwtb!"));
+    if (!movementPending()) {
+      document_.line("\\znotes", ensemble.separatorsUpTo(staff), smallClef(*clefs[staff]), "\\en%");
+    }
+    writeClefChange(document_, ensemble, staff, *clefs[staff]);
+    clefWritten_ = true;
+  }
+  document_.line("\\kwtnewclefs");
+}
+
+/// The sign before the "/" of the block before is drawn at this block's first bar line, unless a movement
+/// ends there.
+void ScoreWriter::mergeEndSign(BarSigns& signs) {
+  switch (std::exchange(endSign_, EndSign::none)) {
+    case EndSign::finalBar:
+      signs.finalBar = true;
+      break;
+    case EndSign::rightRepeat:
+      signs.rightRepeat = true;
+      break;
+    case EndSign::doubleBar:
+      signs.doubleBar = true;
+      break;
+    case EndSign::invisibleBar:
+      throw FatalError(Transcript().print().say(R"(Illegal symbol with "R" at end of input block:z)"));
+    case EndSign::singleBar:
+      signs.singleBar = true;
+      break;
+    case EndSign::none:
+      break;
+  }
+}
+
+void ScoreWriter::writeBarSign(const BarSigns& signs, bool startsSystem) {
+  const float head = metrics_.headWidth;
+  float& fixedPoints = account_.totals.fixedPoints;
+  if (signs.leftRepeat || signs.rightRepeat || signs.doubleBar) {
+    // A left repeat at a system start follows the line break.
+    leftRepeatAtSystemStart_ = signs.leftRepeat && startsSystem;
+    if (signs.leftRepeat && !leftRepeatAtSystemStart_) {
+      const bool both = signs.rightRepeat;
+      document_.line(both ? "\\setleftrightrepeat" : "\\setleftrepeat");
+      fixedPoints += (both ? kLeftRightRepeatWidth : kRepeatWidth) * head - kBarLineWidth;
+    } else if (signs.rightRepeat) {
+      document_.line("\\setrightrepeat");
+      fixedPoints += kRepeatWidth * head - kBarLineWidth;
+    } else if (signs.doubleBar) {
+      document_.line("\\setdoublebar");
+      fixedPoints += kDoubleBarWidth * head - kBarLineWidth;
+    }
+  } else if (signs.finalBar) {
+    document_.line("\\setdoubleBAR");
+    fixedPoints += kFinalBarWidth * head - kBarLineWidth;
+  } else if (signs.invisibleBar) {
+    if (movementPending()) {
+      endSign_ = EndSign::invisibleBar;  // drawn with the movement break
+    } else {
+      document_.line("\\setzalaligne");
+    }
+    fixedPoints -= kBarLineWidth;
+  }
+}
+
+void ScoreWriter::writeVoltas(const BarSigns& signs) {
+  if (signs.voltaEnds) {
+    document_.line(signs.voltaClosed ? "\\endvoltabox" : "\\endvolta");
+    voltaOpen_ = false;
+  }
+  if (signs.volta.empty()) return;
+  const std::string_view text = std::string_view(signs.volta).substr(0, signs.volta.find(' '));
+  if (text.size() == 1) {
+    document_.line("\\Setvolta", text, '%');
+  } else {
+    document_.line("\\Setvolta{", text, "}%");
+  }
+  voltaOpen_ = true;
+}
+
+}  // namespace kwt

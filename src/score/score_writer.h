@@ -1,0 +1,152 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "interpret/interpreter.h"
+#include "markings/slurs.h"
+#include "midi/midi_score.h"
+#include "model/layout.h"
+#include "notation/score.h"
+#include "notes/bar_writer.h"
+#include "score/automatic_beams.h"
+#include "score/preamble.h"
+#include "score/system_spacing.h"
+#include "support/console.h"
+#include "tex/document.h"
+
+namespace kwt {
+
+/// What the start of a bar holds in the first voice: its bar signs, with the sign that ended the block
+/// before merged in, and whether the key changes there.
+struct BarOpening {
+  BarSigns signs;
+  bool keyChange = false;
+};
+
+/// Extra space before or after a page break, "\\null\\vskip2.5\\Internote%", in the characters it needs.
+std::string extraSpaceText(float space);
+
+/// The glue at the bottom of a page, from the glue planned for its top.
+std::string bottomGlueText(float topGlue);
+
+/// One writing pass over the whole piece. Everything it keeps starts afresh with each pass, so that the
+/// trial passes of the optimiser see the same piece as the pass that writes it. Its steps, in the order of a
+/// bar, live in files of their own: the bar prologue, the changes inside a system, the system and page
+/// starts, movements and boxed systems, and the end of the piece.
+class ScoreWriter {
+ public:
+  ScoreWriter(const Score& score, const Layout& layout, std::string jobName, TexDocument& document,
+              MidiScore& midi, Console& console, bool verbose);
+
+  /// Writes the piece; returns the points that one skip really gets in each system.
+  std::vector<float> write();
+
+ private:
+  // The driver.
+  void start();
+  void writeOpeningLines();
+  void writeBlock(Block& block);
+  void writeBar(Block& block, int index);
+  void writeBarEndSpace(const Block& block, int index);
+  bool movementPending() const { return state_.movement.pending.has_value(); }
+  Note* firstNote(Block& block, int voice, int index) const;
+  const PageLayout& pageLayout() const;
+  int shownBarNumber() const { return barCount_ + barNumberOffset_; }
+
+  // The bar prologue.
+  BarOpening writeBarPrologue(Block& block, int index, bool startsSystem);
+  void showProgress(Block& block, int index);
+  void writeRestAfterMultibarRest(const Block& block, int index, bool clefOnBarLine);
+  std::vector<std::optional<Clef>> takeClefsOnBarLine(Block& block, int index);
+  void writeBarStartSpace(const std::vector<std::optional<Clef>>& clefs);
+  void writeClefsOnBarLine(const std::vector<std::optional<Clef>>& clefs);
+  void mergeEndSign(BarSigns& signs);
+  void writeBarSign(const BarSigns& signs, bool startsSystem);
+  void writeVoltas(const BarSigns& signs);
+
+  // Inside a system.
+  void writeChangesInSystem(const Block& block, int index, const BarOpening& opening);
+  void writeKeyChangeInSystem(const Block& block, int index);
+  void openCodaInSystem();
+
+  // Key and meter texts shared by the steps.
+  void takeMeterChange();
+  void writeMeter();
+  void writeInstrumentKeys();
+  void writeIgnoreNaturals();
+  std::string keyAtBarLine() const;
+  void shiftMultibarRest(const Block& block, int index);
+
+  // System and page starts.
+  void startSystem(Block& block, int index, BarOpening& opening);
+  void closeSystem();
+  void readSystem();
+  void raiseBarNumber(const Block& block, int index, std::optional<SlurWriter::HighSlur> highSlur);
+  void writeLineBreak(const Block& block, int index, BarOpening& opening);
+  void writeKeyChangeAtSystemStart();
+  void writeMeterChangeAtSystemStart(const Block& block, int index);
+  void changePage(const Block& block, int index, const BarOpening& opening);
+  void endPage(const BarOpening& opening);
+  void writePageBottom();
+  void openPage(const Block& block, int index);
+  void writeTitleLine();
+  void changeMovement(BarOpening& opening);
+  void changeBoxAtSystemStart();
+  int barsInBox() const;
+
+  // The end.
+  void endPiece();
+  void writeFinalBar();
+
+  const Score& score_;
+  const Layout& layout_;
+  std::string jobName_;
+  TexDocument& document_;
+  MidiScore& midi_;
+  Console& console_;
+  bool verbose_;
+
+  ScoreState state_;
+  Interpreter interpreter_;
+  SlurWriter slurs_;
+  BarWriter bars_;
+  BarLayout bar_;
+  LineMeasures line_;
+  BeatGrouping beats_;
+
+  // Bars.
+  int barCount_ = 0;         // bars begun in this pass
+  int barNumberOffset_ = 0;  // from the count to the number shown: a pickup, the extra bars of multibar rests
+  bool firstBlock_ = true;
+  BarPlace place_;
+  BarEnd previousEnd_;
+  bool multibarRestBefore_ = false;  // the bar just written was the block's multibar rest
+  bool followsMultibarRest_ = false;
+  bool clefWritten_ = false;         // in this bar's prologue
+  EndSign endSign_ = EndSign::none;  // ended the block before, and not drawn yet
+  bool leftRepeatAtSystemStart_ = false;
+  bool voltaOpen_ = false;
+
+  // Systems and pages.
+  int systemsStarted_ = 0;
+  const SystemLayout* system_ = nullptr;
+  float systemIndent_ = 0;  // share of the line width
+  SystemMetrics metrics_;
+  SystemAccount account_;
+  std::vector<float> spacings_;
+  int systemsOnPage_ = 0;
+  int page_ = 0;
+  PageSetting pageSetting_;
+  int barNumberBase_ = 3;   // steps above the top staff
+  int barNumberRaise_ = 0;  // for this system, over a slur
+  bool barNumberRaised_ = false;
+
+  // Boxed short systems and codas.
+  int boxFirstBar_ = 0;      // the bar count when the last short-system box opened
+  int boxMultibarBars_ = 0;  // bars that multibar rests in the open box stand for
+  int boxMultibarRests_ = 0;
+  bool boxEndsWithPage_ = false;  // a page ended while a short-system box was open
+};
+
+}  // namespace kwt

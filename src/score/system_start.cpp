@@ -1,0 +1,264 @@
+#include <cmath>
+#include <cstdlib>
+
+#include "score/figure_drops.h"
+#include "score/score_writer.h"
+#include "support/number_format.h"
+#include "support/numeric.h"
+#include "tex/key_text.h"
+
+// Where a system starts: the system before is closed and its spacing settled, and the line or page break is
+// written with whatever changes at it.
+
+namespace kwt {
+namespace {
+
+using Phase = BoxState::Phase;
+
+constexpr float kBeamSlopeFactor = 2.98156F;  // points of line width per point of music size
+constexpr float kTightStaffFactor = 0.95F;
+
+Level middleLineAtBarStart(const Block& block, int staff, int index) {
+  float time = 0;
+  for (int bar = 0; bar < index; ++bar) time += static_cast<float>(block.barLengths[bar]);
+  const std::vector<ClefRegion>& clefs = block.staves[staff].clefs;
+  Level middle = clefs.empty() ? 0 : clefs.front().middleLine;
+  for (const ClefRegion& region : clefs) {
+    if (region.start < time + kTolerance) middle = region.middleLine;
+  }
+  return middle;
+}
+
+/// Where the stop of an open slur of the top staff stands, from this bar on.
+std::optional<Level> stopLevelOf(const Block& block, int index, char id) {
+  const int top = countOf(block.staves) - 1;
+  for (const Voice& line : block.voices) {
+    if (line.staff != top) continue;
+    const int first = line.barStart(index);
+    for (int note = first; note < countOf(line.notes); ++note) {
+      for (const SlurMark& mark : line.notes[note].slurs) {
+        if (!mark.isStart && mark.id == id && mark.level) return mark.level;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string extraSpaceText(float space) {
+  constexpr float kTen = 9.95F;
+  const int width = space > kTen ? 4 : space > 0 ? 3 : space > -kTen ? 4 : 5;
+  return fixed(space, width, 1);
+}
+
+std::string bottomGlueText(float topGlue) {
+  constexpr float kTen = 9.95F;
+  const float glue = topGlue * kBottomGlueWeight / kTopGlueWeight;
+  return fixed(glue, glue < kTen ? 3 : 4, 1);
+}
+
+void ScoreWriter::startSystem(Block& block, int index, BarOpening& opening) {
+  const bool splitsSlurs =
+      state_.page.splitSlurs && slurs_.style() == SlurStyle::postScript && document_.keepsText();
+  if (splitsSlurs) slurs_.endBeforeLineBreak(state_.ensemble, document_);
+  ++systemsStarted_;
+  shiftMultibarRest(block, index);
+  const FigureDrops previousDrops = account_.totals.figureDrops;
+  if (systemsStarted_ > 1) closeSystem();
+  if (layout_.hasFigures) document_.line("\\fixdrop%");
+  ++systemsOnPage_;
+  readSystem();
+  const std::optional<SlurWriter::HighSlur> highSlur = slurs_.takeHighSlur();
+  if (systemsStarted_ > 1) {
+    if (layout_.hasFigures) addFigureDrops(previousDrops, false, document_);
+    raiseBarNumber(block, index, highSlur);
+    if (movementPending()) changeMovement(opening);
+    writeLineBreak(block, index, opening);
+    if (barNumberRaised_) {
+      barNumberRaised_ = false;
+      document_.line("\\def\\raisebarno{", barNumberBase_, ".5\\internote}%");
+    }
+    state_.movement.pending.reset();
+  }
+  if (state_.movement.continuesBarNumbers) {
+    document_.line("\\startbarno1");
+    state_.movement.continuesBarNumbers = false;
+  }
+  if (systemsOnPage_ == pageLayout().systemCount) {
+    systemsOnPage_ = 0;
+    if (state_.box.phase == Phase::shortOpen) boxEndsWithPage_ = true;
+  }
+  if (splitsSlurs) slurs_.resumeAfterLineBreak(state_.ensemble, document_);
+}
+
+void ScoreWriter::closeSystem() {
+  const float pointsPerSkip = spacingValue(*system_, systemIndent_, line_, account_.totals);
+  spacings_[systemsStarted_ - 2] = pointsPerSkip;
+  settleSystem(pointsPerSkip, account_, document_);
+}
+
+void ScoreWriter::readSystem() {
+  system_ = &layout_.systems[systemsStarted_ - 1];
+  const bool isFirst = systemsStarted_ == 1;
+  systemIndent_ = isFirst ? score_.header.indent : system_->indent;
+  metrics_.isFirst = isFirst;
+  metrics_.law = {system_->exponent, system_->exponentScale};
+  metrics_.indent = systemIndent_;
+  metrics_.slopeScale =
+      static_cast<float>(line_.musicSize) * (kBeamSlopeFactor / line_.lineWidth) * system_->noteSkips;
+}
+
+/// The bar number stands over the top staff; an up slur there that runs on from the last system lifts it.
+void ScoreWriter::raiseBarNumber(const Block& block, int index,
+                                 std::optional<SlurWriter::HighSlur> highSlur) {
+  const int digits = truncated(std::log10(static_cast<float>(shownBarNumber()) + 0.01F)) + 1;
+  barNumberRaise_ = 0;
+  if (highSlur && digits >= std::abs(state_.key.signature) && highSlur->level >= 1 && !block.staves.empty()) {
+    Level level = highSlur->level;
+    if (const std::optional<Level> stop = stopLevelOf(block, index, highSlur->id))
+      level = std::max(level, *stop);
+    const Level middle = middleLineAtBarStart(block, countOf(block.staves) - 1, index);
+    if (middle + barNumberBase_ - level < 0) barNumberRaise_ = level - middle - barNumberBase_ - 1;
+    if (barNumberRaise_ >= 1) {
+      barNumberRaised_ = true;
+      document_.line("\\def\\raisebarno{", barNumberBase_ + barNumberRaise_, ".5\\internote}%");
+    }
+  }
+  metrics_.barNumberHeight = barNumberBase_ + barNumberRaise_;
+}
+
+void ScoreWriter::writeLineBreak(const Block& block, int index, BarOpening& opening) {
+  const Phase phase = state_.box.phase;
+  if (systemsOnPage_ == 1) {
+    changePage(block, index, opening);
+  } else if (opening.keyChange) {
+    writeKeyChangeAtSystemStart();
+  } else if (state_.meter.changePending || (phase != Phase::none && phase != Phase::codaClosedByMovement)) {
+    // A box opens or closes here; a meter change then waits for the next bar line.
+    if (phase != Phase::none) {
+      changeBoxAtSystemStart();
+    } else {
+      writeMeterChangeAtSystemStart(block, index);
+    }
+  } else if (phase == Phase::codaClosedByMovement) {
+    state_.box.phase = Phase::none;
+  } else {
+    document_.line("\\alaligne");
+  }
+}
+
+void ScoreWriter::writeKeyChangeAtSystemStart() {
+  document_.line(keyAtBarLine());
+  writeInstrumentKeys();
+  document_.line("\\advance\\barno-1%");
+  const bool withMeter = state_.meter.changePending;
+  if (withMeter) {
+    takeMeterChange();
+    writeMeter();
+  }
+  writeIgnoreNaturals();
+  document_.line("\\xchangecontext\\addspace{-\\afterruleskip}\\zstoppiece\\KWTbarnotrue\\contpiece%");
+  if (!withMeter) return;
+  document_.line("\\addspace{-\\afterruleskip}%");
+  writeMeter();
+  writeIgnoreNaturals();
+  document_.line("\\zchangecontext");
+}
+
+void ScoreWriter::writeMeterChangeAtSystemStart(const Block& block, int index) {
+  takeMeterChange();
+  writeMeter();
+  if (state_.meter.printed.denominator < 1) {
+    document_.line("\\alaligne");
+    return;
+  }
+  document_.line("\\let\\bnat\\barnoadd\\def\\barnoadd{\\empty}%");
+  document_.line("\\xchangecontext\\addspace{-\\afterruleskip}\\zalaligne\\let\\barnoadd\\bnat");
+  writeMeter();
+  document_.line("\\addspace{-\\afterruleskip}\\zchangecontext");
+  shiftMultibarRest(block, index);
+}
+
+void ScoreWriter::changePage(const Block& block, int index, const BarOpening& opening) {
+  if (state_.meter.changePending) {
+    // The old page ends with the new meter; the change stays pending for the new page.
+    beats_ = beatGroupingOf(state_.meter.meter);
+    writeMeter();
+  }
+  endPage(opening);
+  writePageBottom();
+  openPage(block, index);
+}
+
+void ScoreWriter::endPage(const BarOpening& opening) {
+  const Phase phase = state_.box.phase;
+  if (opening.keyChange) {
+    document_.line(keyAtBarLine());
+    writeInstrumentKeys();
+    writeIgnoreNaturals();
+    document_.line("\\zchangecontext\\addspace{-\\afterruleskip}\\zstoppiece\\KWTbarnotrue%");
+  } else if (state_.meter.changePending) {
+    document_.line("\\xchangecontext\\addspace{-\\afterruleskip}\\let\\bnat\\barnoadd%");
+    document_.line("\\def\\barnoadd{\\let\\barnoadd\\bnat}\\zstoppiece%");
+  } else if (boxEndsWithPage_ && (phase == Phase::shortOpen || phase == Phase::codaOpen)) {
+    document_.line("\\endpiece}}\\advance\\barno", barsInBox());
+  } else if (!(boxEndsWithPage_ && phase == Phase::codaClosedByMovement)) {
+    document_.line("\\stoppiece%");
+  }
+}
+
+void ScoreWriter::writePageBottom() {
+  BoxState& box = state_.box;
+  const bool closedCoda = boxEndsWithPage_ && box.phase == Phase::codaClosedByMovement;
+  if (pageSetting_.fills) {
+    if (!closedCoda) document_.line("\\vfill\\eject%");
+    if (closedCoda || (boxEndsWithPage_ && box.phase == Phase::shortOpen)) {
+      if (!closedCoda) document_.line("\\makeatletter\\fil@begin\\makeatother");
+      boxEndsWithPage_ = false;
+      box.phase = Phase::none;
+    }
+    return;
+  }
+  std::optional<PageOptions::ExtraSpace>& extra = state_.page.extraSpace;
+  constexpr float kNoSpace = 1e-6F;
+  if (extra && std::abs(extra->before) > kNoSpace)
+    document_.line("\\null\\vskip", extraSpaceText(extra->before), "\\Internote%");
+  document_.line("\\vskip", bottomGlueText(pageLayout().topGlue), "\\Interligne\\eject%");
+  if (extra) {
+    if (std::abs(extra->after) > kNoSpace)
+      document_.line("\\null\\vskip", extraSpaceText(extra->after), "\\Internote%");
+    extra.reset();
+  }
+}
+
+void ScoreWriter::openPage(const Block& block, int index) {
+  ++page_;
+  pageSetting_ = pageSettingOf(pageLayout().staffDistance, state_.page.mayFill);
+  float distance = pageSetting_.staffDistance;
+  if (std::optional<float>& factor = state_.page.nextStaffFactor) {
+    distance = distance * *factor / state_.page.staffFactor;
+    factor.reset();
+  }
+  const int width = distance < 9.95F ? 3 : distance < 99.95F ? 4 : 5;
+  if (score_.settings.tightStaves) distance *= kTightStaffFactor;
+  metrics_.staffDistance = distance;
+  document_.line("\\interstaff{", fixed(distance, width, 1), "}\\contpiece");
+  if (state_.meter.changePending) {
+    takeMeterChange();
+    writeMeter();
+    if (state_.meter.printed.denominator >= 1) {
+      document_.line("\\newtimes2%");
+      shiftMultibarRest(block, index);
+    }
+  }
+  if (state_.box.phase == Phase::codaOpen && boxEndsWithPage_) {
+    state_.box.phase = Phase::none;
+    boxEndsWithPage_ = false;
+    document_.line("\\makeatletter\\fil@begin\\makeatother");
+  }
+  writeTitleLine();
+  if (state_.page.slurHeader) document_.line("\\special{header=psslurs.pro}%");
+}
+
+}  // namespace kwt

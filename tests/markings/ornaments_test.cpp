@@ -1,0 +1,127 @@
+#include "markings/ornaments.h"
+
+#include <gtest/gtest.h>
+
+#include "markings/one_bar.h"
+
+namespace kwt {
+namespace {
+
+Ornament ornament(OrnamentKind kind) {
+  return {.kind = kind};
+}
+
+struct OrnamentCase {
+  const char* name;
+  Note note;
+  const char* expected;
+  std::optional<Level> slurLevel = std::nullopt;
+};
+
+Note with(Note note, std::initializer_list<Ornament> ornaments) {
+  note.ornaments = ornaments;
+  return note;
+}
+
+void runCases(std::initializer_list<OrnamentCase> cases) {
+  for (const OrnamentCase& row : cases) {
+    OneBar bar;
+    bar.add(row.note);
+    writeOrnaments(bar.site(0), row.slurLevel, bar.pen);
+    EXPECT_EQ(bar.text(), row.expected) << row.name;
+  }
+}
+
+Ornament trillOf(float length) {
+  Ornament made = ornament(OrnamentKind::trill);
+  made.trillLength = length;
+  return made;
+}
+
+TEST(Ornaments, StandWhereTheirRulesPutThem) {
+  using enum OrnamentKind;
+  Ornament lowered = ornament(accent);
+  lowered.raise = -9;
+  Ornament shifted = ornament(mordent);
+  shifted.shift = 0.5F;
+  Ornament queried = ornament(editorialSharp);
+  queried.queried = true;
+  runCases({
+      {"coda and segno first, above the stem", with(noteAt(29), {ornament(mordent), ornament(smallSegno),
+                                                                 ornament(coda)}),
+       "\\ccoda{'g}\\ssegno g\\mordent g"},
+      {"from the highest kind down", with(noteAt(36), {ornament(shake), ornament(staccato)}),
+       "\\upz{'c}\\shake g"},
+      {"a fermata over a half", with(noteAt(36, kHalf), {ornament(fermata)}), "\\fermataup{'e}"},
+      {"a fermata over a dotted half", with(noteAt(36, 48), {ornament(fermata)}), "\\Fermataup{'e}"},
+      {"an accent lowered below the note", with(noteAt(36), {lowered}), "\\lsf{'b}"},
+      {"moved to the right", with(noteAt(29), {shifted}), "\\roffset{.5}{\\mordent{'g}}"},
+      {"an editorial query", with(noteAt(36), {ornament(accent), queried}), "\\qsharp{''b}\\usf{`e}"},
+      {"clear of a slur", with(noteAt(36), {ornament(mordent)}), "\\mordent{''c}", 40},
+      {"a user's move turns the slur clearance off", with(noteAt(36), {ornament(mordent), lowered}),
+       "\\lsf{'b}\\mordent g", 40},
+      {"a plain trill", with(noteAt(29), {trillOf(0)}), "\\zcharnote{'g}{\\it tr}"},
+      {"a trill line", with(noteAt(29), {trillOf(1)}), "\\Trille{'g}{1.0}"},
+      {"a short trill line", with(noteAt(29), {trillOf(0.5F)}), "\\Trille{'g}{.5}"},
+      {"a long trill line", with(noteAt(29), {trillOf(12)}), "\\Trille{'g}{12.0}"},
+  });
+}
+
+TEST(Ornaments, OnRestsStandByTheStaff) {
+  using enum OrnamentKind;
+  Note moved = restOf();
+  moved.restOffset = 2;
+  runCases({
+      {"a fermata below", with(restOf(), {ornament(fermataBelow)}), "\\fermatadown f"},
+      {"a dot at the rest", with(restOf(), {ornament(staccato)}), "\\lpz{'b}"},
+      {"a dot at a moved rest", with(moved, {ornament(staccato)}), "\\lpz{'d}"},
+      {"an accent above the staff", with(moved, {ornament(accent)}), "\\usf{'e}"},
+  });
+}
+
+TEST(Ornaments, LeaveTheParenthesisOfADottedNoteToTheDot) {
+  using enum OrnamentKind;
+  runCases({
+      {"the accent stays", with(noteAt(29, 24), {ornament(rightParenthesis), ornament(accent)}), "\\usf{'e}"},
+      {"undotted", with(noteAt(29), {ornament(rightParenthesis)}), "\\rpn c"},
+  });
+}
+
+TEST(Ornaments, ClearABeamExceptAtTheHead) {
+  using enum OrnamentKind;
+  Note note = with(noteAt(29), {ornament(leftParenthesis), ornament(rightParenthesis), ornament(mordent)});
+  note.placed.markLevel = 42;
+  note.placed.ornamentsClearBeam = true;
+  OneBar bar;
+  bar.add(note);
+  NoteSite site = bar.site(0);
+  site.beamStem = Stem::up;
+  writeOrnaments(site, std::nullopt, bar.pen);
+  EXPECT_EQ(bar.text(), "\\rpn c\\mordent{''b}\\lpn{``c}");
+}
+
+TEST(Ornaments, OfChordNotesKeepToTheOuterHeads) {
+  struct Row {
+    const char* name;
+    Level level;
+    int duration;
+    OrnamentKind kind;
+    const char* expected;
+  };
+  for (const Row& row : {Row{"a dot over the stem", 33, kQuarter, OrnamentKind::staccato, "\\upz{'f}"},
+                         {"a dot over a whole note", 33, kWhole, OrnamentKind::staccato, "\\upz{'e}"},
+                         {"below the lowest head", 29, kQuarter, OrnamentKind::mordent, "\\mordent{`g}"}}) {
+    OneBar bar;
+    Note& note = bar.add(noteAt(29, row.duration));
+    ChordNote top;
+    top.level = 33;
+    note.chord.push_back(top);
+    const Ornament ornaments[] = {{.kind = row.kind}};
+    EXPECT_EQ(ornamentText(ornaments, bar.site(0), {.level = row.level, .duration = row.duration}, bar.pen.pitch),
+              row.expected)
+        << row.name;
+  }
+}
+
+}  // namespace
+}  // namespace kwt

@@ -1,0 +1,68 @@
+#include "run/optimiser.h"
+
+#include "harness.h"
+#include "support/transcript.h"
+
+namespace kwt {
+namespace {
+
+TEST(OptimiserRating, TheSpreadIsTheDeviationOverTheMean) {
+  const Spread spread = spreadOf(std::vector<float>{2, 2, 1});
+  EXPECT_FLOAT_EQ(spread.mean, 5.0F / 3);
+  EXPECT_FLOAT_EQ(spread.deviation, std::sqrt(3.0F * 9 / 25 - 1));
+}
+
+TEST(OptimiserRating, EvenSystemsHaveNoSpreadAndNoneIsTheRootOfANegativeNumber) {
+  EXPECT_EQ(spreadOf(std::vector<float>{3, 3, 3}).deviation, 0);
+  EXPECT_EQ(spreadOf(std::vector<float>{0, 0}).deviation, 0);
+  // Rounding can take n Q / S² just below 1.
+  EXPECT_GE(spreadOf(std::vector<float>{0.1F, 0.1F, 0.1F}).deviation, 0);
+}
+
+TEST(OptimiserRating, SortsByExchangesSoEqualSystemsMayChangePlaces) {
+  EXPECT_THAT(systemsBySpacing(std::vector<float>{2, 2, 1}), ElementsAre(2, 1, 0));
+  EXPECT_THAT(systemsBySpacing(std::vector<float>{1, 3, 2}), ElementsAre(0, 2, 1));
+}
+
+/// Twelve bars of quarters and eighths, which the layout shares among three systems unevenly.
+std::string unevenPiece() {
+  std::string music;
+  for (int bar = 0; bar < 12; ++bar) music += bar % 3 == 0 ? "c8 d e f g a b c /\n" : "c4 d e f /\n";
+  return music;
+}
+
+TEST(Optimiser, ReportsOneSystemWithoutATrial) {
+  const Outcome outcome = compileText(scoreText("c4 d e f /\n"), {"-o", "song"});
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.console(), HasSubstr(freeFormat("isysu=", 1) + "\n"));
+  EXPECT_THAT(outcome.console(), HasSubstr(freeFormat("Optimum located, numit:", 1, ",  ncalls:", 1) + "\n"));
+  EXPECT_THAT(outcome.console(), HasSubstr(" Percentage improvement:"));
+  EXPECT_THAT(outcome.console(), Not(HasSubstr("Improved with")));
+  EXPECT_THAT(outcome.log(), HasSubstr("Initial bars/system:\n       1\nFinal bars/system:\n       1\n"));
+}
+
+TEST(Optimiser, WithoutAnImprovementWritesWhatANormalRunWrites) {
+  const std::string text = scoreText("c4 d e f /\ng4 a b c /\n");
+  EXPECT_EQ(compileText(text, {"-o", "song"}).tex(), compileText(text).tex());
+}
+
+TEST(Optimiser, LowersTheSpreadOfAnUnevenPiece) {
+  Staves staves;
+  staves.systems = 3;
+  const Outcome outcome = compileText(scoreText(unevenPiece(), staves), {"-o", "song"});
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.console(), HasSubstr("Final error:"));
+  EXPECT_FALSE(outcome.tex().empty());
+}
+
+TEST(Optimiser, RefusesAPieceWithoutAPageCount) {
+  Staves staves;
+  staves.pages = 0;
+  staves.systems = 2;
+  const Outcome outcome = compileText(scoreText(unevenPiece(), staves), {"-o", "song"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.console(), HasSubstr("Sorry, must have npages>0 for optimization."));
+}
+
+}  // namespace
+}  // namespace kwt

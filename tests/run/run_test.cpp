@@ -1,0 +1,79 @@
+#include "run/run.h"
+
+#include "harness.h"
+#include "support/text.h"
+
+namespace kwt {
+namespace {
+
+constexpr std::string_view kBanner = "This is KWT, Version 1.00 , 26 dec 26";
+
+/// `count` lines of text, each `width` characters wide.
+std::string linesOf(int count, int width) {
+  std::string text;
+  for (int i = 0; i < count; ++i) append(text, std::string(width, 'x'), '\n');
+  return text;
+}
+
+TEST(Run, BannerAndInputFileOpenTheConsoleAndTheLog) {
+  const Outcome outcome = compileText("x");
+  const std::string opening = "Opening " + blankFilled("song.kwt", 47);
+  EXPECT_THAT(outcome.console(), testing::StartsWith(concat(' ', kBanner, "\n ", opening, '\n')));
+  EXPECT_THAT(outcome.log(), testing::StartsWith(concat(kBanner, '\n', opening, '\n')));
+}
+
+TEST(Run, HeaderThatIsNoNumberStopsTheRunWithTheLogWritten) {
+  for (const auto& [text, message] : {std::pair{"x", " Found \"x\" instead of number\n"},
+                                      {"1 1 4 4\n", " Input ends inside the setup data\n"}}) {
+    const Outcome outcome = compileText(text);
+    EXPECT_EQ(outcome.status, 1) << text;
+    EXPECT_THAT(outcome.console(), testing::EndsWith(message));
+    EXPECT_THAT(outcome.log(), HasSubstr(kBanner));
+    EXPECT_EQ(outcome.file("kwtaerr.dat"), "     0\n");
+  }
+}
+
+TEST(Run, FailedRunLeavesEarlierOutputsWhole) {
+  MemoryHost host;
+  host.files["song.kwt"] = "x";
+  host.files["./song.tex"] = "earlier";
+  host.files["song.mid"] = "earlier";
+  const Outcome outcome = runOn(host);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.tex(), "earlier");
+  EXPECT_EQ(outcome.file("song.mid"), "earlier");
+}
+
+TEST(Run, FileThatCannotBeWrittenIsNamed) {
+  MemoryHost host;
+  host.files["song.kwt"] = "x";
+  host.unwritable = {"song.kwn"};
+  const Outcome outcome = runOn(host);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.console(), HasSubstr(" Cannot write file song.kwn\n"));
+  EXPECT_EQ(outcome.file("kwtaerr.dat"), "     0\n");
+}
+
+TEST(Run, ScoreHoldsAtMost9599LinesThatAreNotComments) {
+  const std::string tooMany = " Too many lines in input file\n";
+  EXPECT_THAT(compileText("% a comment\n" + linesOf(9599, 1)).console(), Not(HasSubstr(tooMany)));
+
+  const Outcome outcome = compileText(linesOf(9600, 1));
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.console(), testing::EndsWith(tooMany));
+  EXPECT_THAT(outcome.log(), testing::EndsWith(tooMany.substr(1)));
+}
+
+TEST(Run, ScoreHoldsAtMost131072Characters) {
+  const std::string tooMany = " Too many characters in file, stopping\n";
+  EXPECT_THAT(compileText(linesOf(1023, 128) + std::string(127, 'x') + "   \n\n").console(),
+              Not(HasSubstr(tooMany)));
+
+  const Outcome outcome = compileText(linesOf(1024, 128) + "\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.console(), testing::EndsWith(tooMany));
+  EXPECT_THAT(outcome.log(), Not(HasSubstr("Too many")));
+}
+
+}  // namespace
+}  // namespace kwt
