@@ -19,10 +19,9 @@ std::vector<Level> headerMiddleLines(const Header& header) {
 
 }  // namespace
 
-Interpreter::Interpreter(const Score& score, const Layout& layout, ScoreState& state, TexDocument& document,
-                         MidiScore& midi, Console& console)
+Interpreter::Interpreter(const Score& score, const Layout& /*layout*/, ScoreState& state,
+                         TexDocument& document, MidiScore& midi, Console& console)
     : score_(score),
-      layout_(layout),
       state_(state),
       document_(document),
       midi_(midi),
@@ -94,8 +93,8 @@ void Interpreter::openVoice(int staff, bool isSecond) {
 }
 
 void Interpreter::interpretSymbol(const Symbol& symbol) {
-  // An "R" sign ends the block when the voice ends right after it.
-  if (pendingEndSign_) {
+  // An "R" sign ends the block when the voice ends right after it; comment lines do not count.
+  if (pendingEndSign_ && !std::holds_alternative<TexLineSymbol>(symbol.value)) {
     if (std::holds_alternative<VoiceEndSymbol>(symbol.value)) block_.endSign = *pendingEndSign_;
     pendingEndSign_.reset();
   }

@@ -47,7 +47,6 @@ class Interpreter {
     int nominal = 0;      // the lead note's value, which places clefs and spaces inside the group
     int start = 0;        // time of the lead note in the block
     int membersRead = 0;  // notes of the group stored so far
-    int doubledRead = 0;  // of them, the doubled ones
     int soundingNotes = 0;
     std::optional<int> lastSounding;  // index in the voice of the last note that is not a rest
     int lead = 0;                     // index in the voice
@@ -160,7 +159,6 @@ class Interpreter {
   void writeEqualSpacingLines();
 
   const Score& score_;
-  const Layout& layout_;
   ScoreState& state_;
   TexDocument& document_;
   MidiScore& midi_;

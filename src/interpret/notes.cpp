@@ -156,7 +156,6 @@ void Interpreter::followTuplet(Note& note) {
   const int index = countOf(voice().notes) - 1;
   note.inTuplet = true;
   ++tuplet.membersRead;
-  if (note.doubled) ++tuplet.doubledRead;
   if (!note.isRest) {
     ++tuplet.soundingNotes;
     tuplet.lastSounding = index;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "layout/spacing_exponent.h"
 #include "support/errors.h"
@@ -15,8 +16,12 @@ namespace {
 constexpr float kAccidentalWidth = 0.28F;  // of each accidental of a key signature
 constexpr float kClefWidth = 0.8F;
 constexpr float kMeterWidth = 0.72F;
-constexpr float kSystemStartPoints = 2.0F;
-constexpr float kFinalBarLinePoints = 4.5F;
+
+// Widths in points.
+constexpr float kSystemStartPoints = 2.0F;   // before the clef
+constexpr float kFinalBarLinePoints = 4.5F;  // the heavy line that ends the piece
+
+constexpr std::string_view kBarsDoNotAddUp = "The bars of the systems do not add up to the piece.";
 
 /// The minimum space, in heads beyond one, that the closest notes get until a "W" says otherwise.
 constexpr float kDefaultMinimumSpace = 0.3F;
@@ -31,6 +36,14 @@ constexpr float kMostExponent = 0.9F;
 struct FixedWidth {
   float musicSizes = 0;  // clefs, signatures, user spaces
   float keySkips = 0;    // room at key changes, in skips
+};
+
+/// The steps of a system's bars.
+struct SystemSteps {
+  std::vector<SpaceCategory> categories;
+  float shortest = kNoShortestStep;  // of those through which no longer note sounds
+  float longest = 0;
+  int places = 0;  // skips-wide places of all the categories
 };
 
 class SystemPlanner {
@@ -63,7 +76,7 @@ class SystemPlanner {
 
   /// Given bars must take up the piece exactly.
   void checkAllBarsTaken() const {
-    if (nextBar_ != countOf(bars_)) throw FatalError("The bars of the systems do not add up to the piece.");
+    if (nextBar_ != countOf(bars_)) throw FatalError(kBarsDoNotAddUp);
   }
 
  private:
@@ -72,8 +85,7 @@ class SystemPlanner {
   }
 
   int checkedGiven(int count) const {
-    if (count < 1 || nextBar_ + count > countOf(bars_))
-      throw FatalError("The bars of the systems do not add up to the piece.");
+    if (count < 1 || nextBar_ + count > countOf(bars_)) throw FatalError(kBarsDoNotAddUp);
     return count;
   }
 
@@ -139,44 +151,45 @@ class SystemPlanner {
     const float usable = lineWidth - musicSize * fixed.musicSizes - kBarLineWidth * barCount;
     if (usable <= 0) throw noRoom();
 
-    std::vector<SpaceCategory> categories;
-    float shortestStep = kNoShortestStep;
-    for (int bar = system.firstBar; bar < nextBar_; ++bar) {
-      const BarWidth& width = bars_[bar];
-      categories.insert(categories.end(), width.categories.begin(), width.categories.end());
-      if (width.shortestStep) shortestStep = std::min(shortestStep, *width.shortestStep);
-    }
-    float longestStep = 0;
-    int places = 0;
-    for (const SpaceCategory& category : categories) {
-      longestStep = std::max(longestStep, category.step);
-      places += category.count;
-    }
-
+    const SystemSteps steps = stepsOf(system.firstBar);
     const float minimumPoints = musicSize * (minimumSpace_ + 1) * kHeadWidthPerPoint;
     const float elastic = cumulative_[nextBar_] - cumulative_[system.firstBar];
     const float fixedSkips = barCount * settings.barSkip + fixed.keySkips;
-    const float plainShortest = naturalSkips(shortestStep) * usable / (elastic + fixed.keySkips);
+    const float plainShortest = naturalSkips(steps.shortest) * usable / (elastic + fixed.keySkips);
     SpacingLaw law;
     if (plainShortest >= minimumPoints) {
       system.noteSkips = elastic - barCount * settings.barSkip;
     } else {
       const float evenShortest =
-          usable / (static_cast<float>(places) + fixedSkips / naturalSkips(longestStep));
+          usable / (static_cast<float>(steps.places) + fixedSkips / naturalSkips(steps.longest));
       float exponent = kMostExponent;
       if (minimumPoints < evenShortest) {
-        const CrowdedSystem crowded{categories, usable / minimumPoints, fixedSkips, shortestStep,
-                                    longestStep};
-        exponent = std::min(
-            solvedExponent(crowded, (minimumPoints - plainShortest) / (evenShortest - plainShortest)),
-            kMostExponent);
+        const CrowdedSystem crowded{steps.categories, usable / minimumPoints, fixedSkips, steps.shortest,
+                                    steps.longest};
+        const float start = (minimumPoints - plainShortest) / (evenShortest - plainShortest);
+        exponent = std::min(solvedExponent(crowded, start), kMostExponent);
       }
-      law = SpacingLaw::bent(exponent, longestStep);
-      system.noteSkips = bentSkips(categories, law);
+      law = SpacingLaw::bent(exponent, steps.longest);
+      system.noteSkips = bentSkips(steps.categories, law);
     }
     system.exponent = law.exponent;
     system.exponentScale = law.scale;
     system.pointsPerSkip = usable / (barCount * settings.barSkip + system.noteSkips + fixed.keySkips);
+  }
+
+  /// The space categories of the system's bars, in order, with their extremes.
+  SystemSteps stepsOf(int first) const {
+    SystemSteps steps;
+    for (int bar = first; bar < nextBar_; ++bar) {
+      const BarWidth& width = bars_[bar];
+      steps.categories.insert(steps.categories.end(), width.categories.begin(), width.categories.end());
+      if (width.shortestStep) steps.shortest = std::min(steps.shortest, *width.shortestStep);
+    }
+    for (const SpaceCategory& category : steps.categories) {
+      steps.longest = std::max(steps.longest, category.step);
+      steps.places += category.count;
+    }
+    return steps;
   }
 
   float solvedExponent(const CrowdedSystem& crowded, float start) {
@@ -202,8 +215,7 @@ class SystemPlanner {
 std::vector<SystemLayout> layOutSystems(const MeasuredScore& measured, const PieceShape& shape,
                                         std::span<const int> barsPerSystem, Console& console) {
   const bool given = !barsPerSystem.empty();
-  if (given && countOf(barsPerSystem) != shape.systemCount)
-    throw FatalError("The bars of the systems do not add up to the piece.");
+  if (given && countOf(barsPerSystem) != shape.systemCount) throw FatalError(kBarsDoNotAddUp);
   SystemPlanner planner(measured, shape, console);
   std::vector<SystemLayout> systems;
   for (int system = 0; system < shape.systemCount; ++system)

@@ -26,9 +26,9 @@ class DynamicsWriter {
  private:
   /// A hairpin that has started and not yet ended. Hairpins belong to a voice line of a staff.
   struct OpenHairpin {
-    int number = 0;     // in TeX: the voice's number in font style, a free number from 1 in PostScript
-    Level level = 0;    // steps above the bottom line where it started, before the user's raise
-    int raise = 0;      // the user's, at the start
+    int number = 0;   // in TeX: the voice's number in font style, a free number from 1 in PostScript
+    Level level = 0;  // steps above the bottom line where it started, before the user's raise
+    int raise = 0;    // the user's, at the start
     std::optional<Placeholder> startLevel;  // PostScript: known only at the end
   };
   using VoiceKey = std::pair<int, bool>;  // staff, second voice

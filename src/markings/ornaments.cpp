@@ -121,7 +121,8 @@ Level baseLevel(OrnamentKind kind, const Placement& at, Stem& headSide) {
   }
   if (kind == OrnamentKind::leftParenthesis || kind == OrnamentKind::rightParenthesis) return at.level;
   if (kind == OrnamentKind::staccato || kind == OrnamentKind::tenuto) {
-    const bool outerHead = at.inChord && ((below && at.level == at.highest) || (!below && at.level == at.lowest));
+    const bool outerHead =
+        at.inChord && ((below && at.level == at.highest) || (!below && at.level == at.lowest));
     if (!outerHead) return at.level;
     if (at.level == at.highest) {
       headSide = Stem::up;
@@ -199,14 +200,13 @@ std::string oneOrnament(const Ornament& ornament, const Placement& at, Stem& hea
 
 }  // namespace
 
-std::string ornamentText(std::span<const Ornament> ornaments, const NoteSite& site, const OrnamentedHead& head,
-                         PitchText& pitch) {
+std::string ornamentText(std::span<const Ornament> ornaments, const NoteSite& site,
+                         const OrnamentedHead& head, PitchText& pitch) {
   const Note& note = site.note();
   std::vector<const Ornament*> inOrder;
   for (const Ornament& ornament : ornaments) inOrder.push_back(&ornament);
-  std::stable_sort(inOrder.begin(), inOrder.end(), [](const Ornament* a, const Ornament* b) {
-    return placeInOrder(*a) < placeInOrder(*b);
-  });
+  std::stable_sort(inOrder.begin(), inOrder.end(),
+                   [](const Ornament* a, const Ornament* b) { return placeInOrder(*a) < placeInOrder(*b); });
   const Placement at{
       .level = head.level,
       .middleLine = site.middleLine(),
@@ -232,8 +232,8 @@ void writeOrnaments(const NoteSite& site, std::optional<Level> slurLevel, Pen& p
   const Note& note = site.note();
   std::vector<Ornament> written;
   for (const Ornament& ornament : note.ornaments) {
-    const bool leftToDot = ornament.kind == OrnamentKind::rightParenthesis && note.duration >= 1 &&
-                           !isPowerOfTwo(note.duration);
+    const bool leftToDot =
+        ornament.kind == OrnamentKind::rightParenthesis && note.duration >= 1 && !isPowerOfTwo(note.duration);
     if (!leftToDot) written.push_back(ornament);
   }
   const OrnamentedHead head{

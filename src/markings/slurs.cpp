@@ -174,7 +174,8 @@ std::optional<Level> SlurWriter::recordHeight(const NoteFacts& facts, const Slur
 std::optional<Level> SlurWriter::start(const NoteFacts& facts, const SlurMark& mark, Pen& pen) {
   const bool postScript = style_ == SlurStyle::postScript;
   if (!postScript && !mark.level) {
-    throw FatalError(Transcript().say().say("Cannot start slur on a rest").log("Cannot start slur on a rest"));
+    throw FatalError(
+        Transcript().say().say("Cannot start slur on a rest").log("Cannot start slur on a rest"));
   }
   Stem side = mark.side.value_or(automaticSide(facts.site, mark.level));
   int raise = mark.raise;
@@ -279,8 +280,8 @@ std::optional<Level> SlurWriter::stop(const NoteFacts& facts, const SlurMark& ma
 
   std::string text;
   if (postScript && tie) text += "\\tieforts";
-  append(text, shift == 0 ? "\\tslur" : "\\ts", slurNumber(started.slot), pen.pitch.of(height, facts.middleLine),
-         offsetArgument(shift));
+  append(text, shift == 0 ? "\\tslur" : "\\ts", slurNumber(started.slot),
+         pen.pitch.of(height, facts.middleLine), offsetArgument(shift));
   const std::optional<Level> written = recordHeight(facts, mark, height, side, false);
   pen.line.add(text);
   slots_.release(started.slot);

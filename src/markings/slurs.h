@@ -51,13 +51,13 @@ class SlurWriter {
     char id = kUnnamedSlur;
     int staff = 0;
     bool secondVoice = false;
-    Stem side = Stem::down;     // the side of the notes on which it runs
-    Level level = 0;            // of the head it starts at; a rest's is worked out
-    Level height = 0;           // where it was written, offsets included
-    Level middleLine = 0;       // of the staff where it starts
-    bool tie = false;           // drawn as a tie at a line break
+    Stem side = Stem::down;  // the side of the notes on which it runs
+    Level level = 0;         // of the head it starts at; a rest's is worked out
+    Level height = 0;        // where it was written, offsets included
+    Level middleLine = 0;    // of the staff where it starts
+    bool tie = false;        // drawn as a tie at a line break
     bool dotted = false;
-    std::optional<int> shape;   // PostScript: given at the start, written at the end
+    std::optional<int> shape;  // PostScript: given at the start, written at the end
     SlurBreakOffset beforeBreak;
     SlurBreakOffset afterBreak;
   };

@@ -242,7 +242,7 @@ void MidiScore::pause(float quarters) {
 void MidiScore::startRecording(int macro) {
   recording_ = Recording{macro, conductor_.clock(), elapsed_};
   carryTime();
-  for (auto& [line, channel] : channels_) channel.stream().startRecording(macro);
+  for (auto& [line, channel] : channels_) channel.startRecording(macro);
   conductor_.stream().startRecording(macro);
 }
 
@@ -251,7 +251,7 @@ void MidiScore::endRecording() {
   const int macro = recording_->macro;
   grownTo(macros_, macro) = Macro{conductor_.clock() - recording_->startTicks};
   carryTime();
-  for (auto& [line, channel] : channels_) channel.stream().endRecording(macro);
+  for (auto& [line, channel] : channels_) channel.endRecording(macro);
   conductor_.stream().endRecording(macro);
   recording_.reset();
 }
@@ -264,8 +264,8 @@ void MidiScore::play(int macro) {
   const float duration = static_cast<float>(ticks) / kTicksPerSixtyFourth;
   carryTime();
   for (auto& [line, channel] : channels_) {
-    if (channel.stream().hasMacro(macro)) {
-      channel.stream().play(macro);
+    if (channel.hasMacro(macro)) {
+      channel.play(macro);
     } else {
       channel.addRest(duration);
     }
@@ -332,7 +332,7 @@ NoteStream& MidiScore::channelFor(const VoiceLine& line, const SourcePosition& w
       channel.addRest(recording_->startTime);
       channel.carryTime(settings_.gap);
     }
-    channel.stream().startRecording(recording_->macro);
+    channel.startRecording(recording_->macro);
     restBefore -= recording_->startTime;
   }
   if (restBefore > kTolerance) channel.addRest(restBefore);

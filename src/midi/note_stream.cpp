@@ -136,6 +136,26 @@ void NoteStream::carryAccidentals(const SoundingHead& last, std::span<const Soun
   }
 }
 
+void NoteStream::startRecording(int macro) {
+  stream_.startRecording(macro);
+  if (macro >= countOf(macroGaps_)) macroGaps_.resize(macro + 1);
+  macroGaps_[macro].atStart = owedGap_;
+}
+
+void NoteStream::endRecording(int macro) {
+  stream_.endRecording(macro);
+  if (macro < countOf(macroGaps_)) macroGaps_[macro].atEnd = owedGap_;
+}
+
+/// When the channel owes more of a gap here than where the recording started, as when that was its very
+/// beginning, a silent event makes up the difference first.
+void NoteStream::play(int macro) {
+  const MacroGaps gaps = macro < countOf(macroGaps_) ? macroGaps_[macro] : MacroGaps{};
+  if (owedGap_ > gaps.atStart) stream_.append({owedGap_ - gaps.atStart, MidiNoteOff{kTimeCarrierPitch}});
+  stream_.play(macro);
+  owedGap_ = gaps.atEnd;
+}
+
 /// A written accidental holds for the rest of the bar, and one from the end of the bar before for as long
 /// as the notes that follow it use it. Unless accidentals are relative, each replaces the key's.
 int NoteStream::pitchOf(const SoundingHead& head, const Touch& touch) {

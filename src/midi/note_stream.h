@@ -61,10 +61,22 @@ class NoteStream {
   void carryAccidentals(const SoundingHead& last, std::span<const SoundingHead> chord,
                         bool chordShowsAccidental);
 
-  RecordedStream& stream() { return stream_; }
+  // MIDI macros: the events between a recording's start and end sound again where it is played.
+  void startRecording(int macro);
+  void endRecording(int macro);
+  void play(int macro);
+  bool hasMacro(int macro) const { return stream_.hasMacro(macro); }
+
   const RecordedStream& stream() const { return stream_; }
 
  private:
+  /// The gap owed when a macro's recording starts and ends: the first note-on of the macro makes up the
+  /// one at its start, and the next note after it is played makes up the one at its end.
+  struct MacroGaps {
+    int atStart = 0;
+    int atEnd = 0;
+  };
+
   struct TieState {
     Level startLevel = 0;   // of a note where an unnamed slur starts; 0 for none
     Level endLevel = 0;     // the same level, when the slur stops on it without an accidental
@@ -88,6 +100,7 @@ class NoteStream {
   std::vector<RememberedAccidental> carried_;  // from the end of the last bar
   std::vector<RememberedAccidental> used_;     // those of `carried_` that the note now added uses
   TieState tie_;
+  std::vector<MacroGaps> macroGaps_;  // by macro number
   int notesOf69Ticks_ = 0;  // so far: seven septuplet sixteenths must come to 480 ticks together
   int notesOf34Ticks_ = 0;  // seven septuplet thirty-seconds, to 240
 };

@@ -115,7 +115,7 @@ Outcome compileWithIncludes(std::string_view music, std::map<std::string, std::s
 
 TEST(Includes, IncludedMusicIsWrittenAsIfItStoodThere) {
   const Outcome included =
-      compileWithIncludes("c44 d e f |\nARdefs.kwt\ng0 /", {{"defs.kwt", "% bar 2\nc4 d e f |"}});
+      compileWithIncludes("c44 d e f |\nARdefs.kwt\ng0 /", {{"defs.kwt", "% the second bar\nc4 d e f |"}});
   const Outcome written = compile("c44 d e f |\nc4 d e f |\ng0 /");
   EXPECT_EQ(included.status, 0) << included.console();
   EXPECT_EQ(included.tex(), written.tex());

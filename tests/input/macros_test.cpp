@@ -71,8 +71,8 @@ TEST(Macros, PlayedMusicIsWrittenAsIfItStoodThere) {
 
 TEST(Macros, ErrorsStopTheRunAtTheMarkedColumn) {
   expectFailures({
-      {"c44 d e f | MQ g0 /", R"(line 5, bar 2, column 13: Illegal character after "M" (macro))"},
-      {"c44 d e f | MP3 g0 /", "line 5, bar 2, column 14: Cannot play a macro that has not been recorded"},
+      {"c44 d e f | MQ g0 /", R"(line 5, bar 2, column 14: Illegal character after "M" (macro))"},
+      {"c44 d e f | MP3 g0 /", "line 5, bar 2, column 15: Cannot play a macro that has not been recorded"},
       {"MR1 c44 d e f Mx g0 /", "line 5, bar 1, column 16: Improper macro termination"},
       {"c44 d e f | MS1 g0 /", R"(line 5, bar 2, column 16: "MS" without its closing "M")"},
   });

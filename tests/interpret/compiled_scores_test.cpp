@@ -10,11 +10,14 @@ TEST(InterpretedScores, LevelsFollowTranspositionsAndTheOctaveTrebleClef) {
       {"K+1+0 c4 d e f /", "\\pnotes{2.83}\\qu d\\qu e\\qu f\\qu g\\en"},
       {"C8 c4 d e f /", "\\pnotes{2.83}\\ql{'c}\\ql d\\ql e\\ql f\\en"},
   });
-  expectMusic({{"c4 d e f /", "\\pnotes{2.83}\\ql{'c}\\ql d\\ql e\\ql f\\en"}}, {.clefs = "8"});
+  // Only a written octave shows the transposition: without one the note is the nearest to middle C.
+  expectMusic({{"c44 d e f /", "\\pnotes{2.83}\\ql{'c}\\ql d\\ql e\\ql f\\en"},
+               {"c4 d e f /", "\\pnotes{2.83}\\qu c\\qu d\\qu e\\qu f\\en"}},
+              {.clefs = "8"});
 }
 
 TEST(InterpretedScores, AnOptimisedRunThatFindsNothingBetterWritesWhatANormalRunWrites) {
-  const std::string text = scoreText("c4 d e f /\ng4 a b c /", {.clefs = "8"});
+  const std::string text = scoreText("c44 d e f /\ng4 a b c /", {.clefs = "8"});
   const Outcome normal = compileText(text);
   const Outcome optimised = compileText(text, {"-o", "song"});
   ASSERT_EQ(optimised.status, 0) << optimised.console();

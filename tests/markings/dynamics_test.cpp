@@ -9,7 +9,8 @@ namespace {
 
 Dynamic mark(std::string_view name) {
   Dynamic dynamic;
-  dynamic.mark = static_cast<int>(std::find(kDynamicMarks.begin(), kDynamicMarks.end(), name) - kDynamicMarks.begin());
+  dynamic.mark =
+      static_cast<int>(std::find(kDynamicMarks.begin(), kDynamicMarks.end(), name) - kDynamicMarks.begin());
   return dynamic;
 }
 
@@ -59,11 +60,11 @@ TEST(Dynamics, StandUnderTheNoteOrTheStaff) {
            {"under a whole note", with(noteAt(40, kWhole), {mark("f")}), "\\kwtdyn{-5}0\\f"},
            {"under the lowest head of a chord", with(chord, {mark("f")}), "\\kwtdyn{-13}{-.5}\\f"},
            {"a mark moved", with(noteAt(30), {[] {
-                                  Dynamic moved = mark("pp");
-                                  moved.raise = 2;
-                                  moved.shift = -15;
-                                  return moved;
-                                }()}),
+                                   Dynamic moved = mark("pp");
+                                   moved.raise = 2;
+                                   moved.shift = -15;
+                                   return moved;
+                                 }()}),
             "\\kwtdyn{-4}{-1.1}\\pp"},
            {"a text", with(noteAt(30), {text("dolce")}), "\\txtdyn{-7}0{\\medtype\\it dolce}"},
            {"two texts in their order", with(noteAt(30), {text("dolce"), text("cresc.")}),
@@ -88,7 +89,9 @@ TEST(Dynamics, ShareANoteWithHairpins) {
   for (const Row& row : {
            Row{"a hairpin starts after a mark", {mark("p"), kCrescendo}, "\\kwtdyn{-6}{.4}\\p\\hpstrt1{.7}"},
            {"a heavy mark steps up", {mark("f"), kCrescendo}, "\\kwtdyn{-6}0\\f\\hpstrt1{.4}"},
-           {"a text does not move a hairpin", {text("dolce"), kCrescendo}, "\\txtdyn{-7}0{\\medtype\\it dolce}\\hpstrt10"},
+           {"a text does not move a hairpin",
+            {text("dolce"), kCrescendo},
+            "\\txtdyn{-7}0{\\medtype\\it dolce}\\hpstrt10"},
        }) {
     OneBar bar;
     Note note = noteAt(30);

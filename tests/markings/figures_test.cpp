@@ -32,8 +32,9 @@ TEST(Figures, WriteTheirRowsFromTheTop) {
            {"02:5", "\\Cont0{2}\\Figu4{5}"},
            {"025", "\\Cont0{25}"},
            {"_5", "\\Figu4{5}"},
-           {"12345678#", "\\Figu0{1}\\Figu4{2}\\Figu8{3}\\Figu{12}{4}\\Figu{16}{5}\\Figu{20}{6}\\Figu{24}{7}"
-                         "\\Figu{28}{8}\\Figu{31}{\\sharpfig}"},
+           {"12345678#",
+            "\\Figu0{1}\\Figu4{2}\\Figu8{3}\\Figu{12}{4}\\Figu{16}{5}\\Figu{20}{6}\\Figu{24}{7}"
+            "\\Figu{28}{8}\\Figu{31}{\\sharpfig}"},
            {"02.5:02.5:02.5", "\\Cont0{2.5}\\Cont4{2.5}\\Cont8{2.5}"},
        }) {
     EXPECT_EQ(figureText({.text = row.text}), row.expected) << row.text;

@@ -99,7 +99,8 @@ class OneBar {
     pen.line.flushBare();
     std::string body = document.text();
     if (!body.empty() && body.back() == '\n') body.pop_back();
-    for (std::size_t at = body.find("%\n"); at != std::string::npos; at = body.find("%\n", at)) body.erase(at, 2);
+    for (std::size_t at = body.find("%\n"); at != std::string::npos; at = body.find("%\n", at))
+      body.erase(at, 2);
     return body;
   }
 

@@ -44,11 +44,13 @@ TEST(Ornaments, StandWhereTheirRulesPutThem) {
   lowered.raise = -9;
   Ornament shifted = ornament(mordent);
   shifted.shift = 0.5F;
+  Ornament nudged = ornament(mordent);
+  nudged.shift = 0.03F;
   Ornament queried = ornament(editorialSharp);
   queried.queried = true;
   runCases({
-      {"coda and segno first, above the stem", with(noteAt(29), {ornament(mordent), ornament(smallSegno),
-                                                                 ornament(coda)}),
+      {"coda and segno first, above the stem",
+       with(noteAt(29), {ornament(mordent), ornament(smallSegno), ornament(coda)}),
        "\\ccoda{'g}\\ssegno g\\mordent g"},
       {"from the highest kind down", with(noteAt(36), {ornament(shake), ornament(staccato)}),
        "\\upz{'c}\\shake g"},
@@ -56,6 +58,7 @@ TEST(Ornaments, StandWhereTheirRulesPutThem) {
       {"a fermata over a dotted half", with(noteAt(36, 48), {ornament(fermata)}), "\\Fermataup{'e}"},
       {"an accent lowered below the note", with(noteAt(36), {lowered}), "\\lsf{'b}"},
       {"moved to the right", with(noteAt(29), {shifted}), "\\roffset{.5}{\\mordent{'g}}"},
+      {"moved by less than a tenth", with(noteAt(29), {nudged}), "\\roffset{.0}{\\mordent{'g}}"},
       {"an editorial query", with(noteAt(36), {ornament(accent), queried}), "\\qsharp{''b}\\usf{`e}"},
       {"clear of a slur", with(noteAt(36), {ornament(mordent)}), "\\mordent{''c}", 40},
       {"a user's move turns the slur clearance off", with(noteAt(36), {ornament(mordent), lowered}),
@@ -117,8 +120,9 @@ TEST(Ornaments, OfChordNotesKeepToTheOuterHeads) {
     top.level = 33;
     note.chord.push_back(top);
     const Ornament ornaments[] = {{.kind = row.kind}};
-    EXPECT_EQ(ornamentText(ornaments, bar.site(0), {.level = row.level, .duration = row.duration}, bar.pen.pitch),
-              row.expected)
+    EXPECT_EQ(
+        ornamentText(ornaments, bar.site(0), {.level = row.level, .duration = row.duration}, bar.pen.pitch),
+        row.expected)
         << row.name;
   }
 }

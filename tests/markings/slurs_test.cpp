@@ -41,59 +41,62 @@ void runCases(SlurStyle style, std::initializer_list<SlurCase> cases) {
 }
 
 TEST(FontSlurs, PlaceAndWriteBothEnds) {
-  runCases(SlurStyle::font,
-           {
-               {"away from the stems", 29, 31, nullptr, "\\islurd0c\\tslur0e"},
-               {"over stems down", 36, 38, nullptr, "\\isluru0{'c}\\tslur0e"},
-               {"up past an up stem", 29, 31, [](SlurMark& s, SlurMark&, Note&, Note&) { s.side = Stem::up; },
-                "\\isu0c{.8}\\tslur0e"},
-               {"offsets that cancel keep the long form", 29, 31,
-                [](SlurMark& s, SlurMark&, Note&, Note&) {
-                  s.side = Stem::up;
-                  s.shift = -8;
-                },
-                "\\isluru0c\\tslur0e"},
-               {"down past a down stem", 36, 38, [](SlurMark& s, SlurMark&, Note&, Note&) { s.side = Stem::down; },
-                "\\islurd0{'c}\\ts0e{-.8}"},
-               {"raised and shifted", 29, 31,
-                [](SlurMark& s, SlurMark&, Note&, Note&) {
-                  s.raise = -2;
-                  s.shift = 15;
-                },
-                "\\isd0a{1.5}\\tslur0e"},
-               {"a down shape is negative", 29, 31, [](SlurMark&, SlurMark& e, Note&, Note&) { e.shape = 3; },
-                "\\islurd0c\\midslur{-3}\\tslur0e"},
-               {"an up shape is a digit", 36, 38, [](SlurMark&, SlurMark& e, Note&, Note&) { e.shape = 3; },
-                "\\isluru0{'c}\\midslur3\\tslur0e"},
-               {"a curve", 36, 38,
-                [](SlurMark&, SlurMark& e, Note&, Note&) {
-                  e.shape = 12;
-                  e.curve = SlurCurve{2, 5};
-                },
-                "\\isluru0{'c}\\curve{12}25\\tslur0e"},
-               {"a shape at the start is ignored", 36, 38, [](SlurMark& s, SlurMark&, Note&, Note&) { s.shape = 3; },
-                "\\isluru0{'c}\\tslur0e"},
-               {"dotted", 29, 31, [](SlurMark& s, SlurMark&, Note&, Note&) { s.dotted = true; },
-                "\\dotted\\islurd0c\\tslur0e"},
-               {"tie form below", 29, 29, [](SlurMark& s, SlurMark& e, Note&, Note&) { s.tieForm = e.tieForm = true; },
-                "\\isd0d{.8}\\ts0d{-.8}"},
-               {"an end on a rest is at the start's level", 29, 0,
-                [](SlurMark&, SlurMark& e, Note&, Note& second) {
-                  e.level.reset();
-                  second.isRest = true;
-                },
-                "\\islurd0c\\tslur0c"},
-           });
+  runCases(
+      SlurStyle::font,
+      {
+          {"away from the stems", 29, 31, nullptr, "\\islurd0c\\tslur0e"},
+          {"over stems down", 36, 38, nullptr, "\\isluru0{'c}\\tslur0e"},
+          {"up past an up stem", 29, 31, [](SlurMark& s, SlurMark&, Note&, Note&) { s.side = Stem::up; },
+           "\\isu0c{.8}\\tslur0e"},
+          {"offsets that cancel keep the long form", 29, 31,
+           [](SlurMark& s, SlurMark&, Note&, Note&) {
+             s.side = Stem::up;
+             s.shift = -8;
+           },
+           "\\isluru0c\\tslur0e"},
+          {"down past a down stem", 36, 38, [](SlurMark& s, SlurMark&, Note&, Note&) { s.side = Stem::down; },
+           "\\islurd0{'c}\\ts0e{-.8}"},
+          {"raised and shifted", 29, 31,
+           [](SlurMark& s, SlurMark&, Note&, Note&) {
+             s.raise = -2;
+             s.shift = 15;
+           },
+           "\\isd0a{1.5}\\tslur0e"},
+          {"a down shape is negative", 29, 31, [](SlurMark&, SlurMark& e, Note&, Note&) { e.shape = 3; },
+           "\\islurd0c\\midslur{-3}\\tslur0e"},
+          {"an up shape is a digit", 36, 38, [](SlurMark&, SlurMark& e, Note&, Note&) { e.shape = 3; },
+           "\\isluru0{'c}\\midslur3\\tslur0e"},
+          {"a curve", 36, 38,
+           [](SlurMark&, SlurMark& e, Note&, Note&) {
+             e.shape = 12;
+             e.curve = SlurCurve{2, 5};
+           },
+           "\\isluru0{'c}\\curve{12}25\\tslur0e"},
+          {"a shape at the start is ignored", 36, 38,
+           [](SlurMark& s, SlurMark&, Note&, Note&) { s.shape = 3; }, "\\isluru0{'c}\\tslur0e"},
+          {"dotted", 29, 31, [](SlurMark& s, SlurMark&, Note&, Note&) { s.dotted = true; },
+           "\\dotted\\islurd0c\\tslur0e"},
+          {"tie form below", 29, 29,
+           [](SlurMark& s, SlurMark& e, Note&, Note&) { s.tieForm = e.tieForm = true; },
+           "\\isd0d{.8}\\ts0d{-.8}"},
+          {"an end on a rest is at the start's level", 29, 0,
+           [](SlurMark&, SlurMark& e, Note&, Note& second) {
+             e.level.reset();
+             second.isRest = true;
+           },
+           "\\islurd0c\\tslur0c"},
+      });
 }
 
 TEST(FontSlurs, ClearStaccatoDotsOnTheHeadSide) {
   const auto staccato = [](SlurMark&, SlurMark&, Note& first, Note&) {
     first.ornaments.push_back({.kind = OrnamentKind::staccato});
   };
-  runCases(SlurStyle::font, {
-                                {"on a line near the middle: two steps", 33, 33, staccato, "\\islurd0e\\tslur0g"},
-                                {"in a space: one step", 32, 32, staccato, "\\islurd0e\\tslur0f"},
-                            });
+  runCases(SlurStyle::font,
+           {
+               {"on a line near the middle: two steps", 33, 33, staccato, "\\islurd0e\\tslur0g"},
+               {"in a space: one step", 32, 32, staccato, "\\islurd0e\\tslur0f"},
+           });
 }
 
 TEST(FontSlurs, OnTheMiddleLineGoUpExceptUnderTheBassRule) {
@@ -123,14 +126,16 @@ TEST(FontSlurs, PutATieOneLevelOutsideASlurThatStartsWithIt) {
 TEST(SlurNumbers, TakeTheHighestFreeSlot) {
   OneBar bar;
   for (int serial = 1; serial <= 3; ++serial) bar.add(noteAt(29)).slurs.push_back(slurMark(serial, true, 29));
-  bar.block.voices[0].notes[2].slurs.insert(bar.block.voices[0].notes[2].slurs.begin(), slurMark(1, false, 29));
+  bar.block.voices[0].notes[2].slurs.insert(bar.block.voices[0].notes[2].slurs.begin(),
+                                            slurMark(1, false, 29));
   SlurWriter slurs(SlurStyle::font);
   EXPECT_EQ(slurText(bar, slurs), "\\islurd0c\\islurd1c\\tslur0c\\islurd0c");
 }
 
 TEST(SlurNumbers, RunTo23AndStopAtThe25th) {
   OneBar bar;
-  for (int serial = 1; serial <= 25; ++serial) bar.add(noteAt(29)).slurs.push_back(slurMark(serial, true, 29));
+  for (int serial = 1; serial <= 25; ++serial)
+    bar.add(noteAt(29)).slurs.push_back(slurMark(serial, true, 29));
   SlurWriter slurs(SlurStyle::font);
   for (int i = 0; i < 24; ++i) slurs.write(bar.site(i), bar.pen);
   const std::string text = bar.text();
@@ -206,8 +211,8 @@ TEST(PostScriptSlurs, PlaceAndWriteBothEnds) {
                {"the first adjustment", 29, 31,
                 [](SlurMark& s, SlurMark&, Note&, Note&) { s.adjustment = SlurAdjustment::slursOn; },
                 "\\sluradjust\\islurd0c\\tslur0e"},
-               {"a shape from the start, at most 6", 29, 31, [](SlurMark& s, SlurMark&, Note&, Note&) { s.shape = 7; },
-                "\\islurd0c\\psforts6\\tslur0e"},
+               {"a shape from the start, at most 6", 29, 31,
+                [](SlurMark& s, SlurMark&, Note&, Note&) { s.shape = 7; }, "\\islurd0c\\psforts6\\tslur0e"},
            });
 }
 

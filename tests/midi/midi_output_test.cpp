@@ -24,45 +24,47 @@ TEST(MidiOutput, NotesSoundInTheKeyWithTheirAccidentals) {
 }
 
 TEST(MidiOutput, TiedAndSlurredRepeatsSoundAsOneNote) {
-  EXPECT_EQ(notesPlayed("It90 c2 t c2 | ( d2 d2 ) /"), " 60@0:950 62@960:950");
+  EXPECT_EQ(notesPlayed("It90 c2 t c2 t | ( d2 d2 ) /"), " 60@0:950 62@960:950");
   EXPECT_EQ(notesPlayed("It90 c2 t d2 | ( d2 e2 ) /"), " 60@0:470 62@480:470 62@960:470 64@1440:470");
 }
 
 TEST(MidiOutput, ChordNotesSoundWithTheirMainNote) {
-  EXPECT_EQ(notesPlayed("It90 c2 ze zg c2 /"), " 60@0:470 64@0:470 67@0:470 60@480:470");
+  // The c after the chord is the one nearest its last note.
+  EXPECT_EQ(notesPlayed("It90 c2 ze zg c2 /"), " 60@0:470 64@0:470 67@0:470 72@480:470");
 }
 
 TEST(MidiOutput, EachVoiceHasATrackFromTheTopStaffDown) {
   Staves two;
   two.clefs = "bt";
-  EXPECT_EQ(notesPlayed("It90 c1 / e1 // g1 /", two), " 79@0:950 | 76@0:950 | 60@0:950");
+  EXPECT_EQ(notesPlayed("It90 c03 /\ne04 //\ng04 /", two), " 67@0:950 | 64@0:950 | 48@0:950");
 }
 
 TEST(MidiOutput, SecondVoiceKeepsTimeThroughBlocksWithoutIt) {
-  EXPECT_EQ(notesPlayed("It90 c1 // e1 /\nc1 /\nc1 // e1 /"),
-            " 76@0:950 76@1920:950 | 60@0:950 60@960:950 60@1920:950");
+  EXPECT_EQ(notesPlayed("It90 c0 //\ne0 /\nc0 /\nc0 //\ne0 /"),
+            " 64@0:950 64@1920:950 | 60@0:950 60@960:950 60@1920:950");
 }
 
 TEST(MidiOutput, MacroPlaysItsBarsAgainAndTheClockGoesOn) {
-  EXPECT_EQ(notesPlayed("IMR1 c1 /\nIM d1 /\nIMP1 e1 /"), " 60@0:950 62@960:950 60@1920:950 64@2880:950");
+  EXPECT_EQ(notesPlayed("IMR1 c0 /\nIM d0 /\nIMP1 e0 /"), " 60@0:950 62@960:950 60@1920:950 64@2880:950");
 }
 
 TEST(MidiOutput, DumpIsWrittenAfterD) {
-  const Outcome outcome = compile("Itd c1 /");
+  const Outcome outcome = compile("It90d c0 /");
   EXPECT_THAT(outcome.file("song.dbm"), HasSubstr("\"MThd\"   0   0   0   6   0   1   0   2   0  F0\n"));
-  EXPECT_EQ(compile("It90 c1 /").file("song.dbm"), "");
+  EXPECT_EQ(compile("It90 c0 /").file("song.dbm"), "");
 }
 
 TEST(MidiOutput, ConsoleAndLogTellOfTheFile) {
-  const Outcome outcome = compile("It90 c1 /");
+  const Outcome outcome = compile("It90 c0 /");
   EXPECT_THAT(outcome.console(), HasSubstr("\n\n Writing song.mid\n"));
-  EXPECT_THAT(outcome.log(), HasSubstr("\nWriting song.mid\nMIDI instrument  0 is   6\n  Bytes used:    10    26\n"));
+  EXPECT_THAT(outcome.log(),
+              HasSubstr("\nWriting song.mid\nMIDI instrument  0 is   6\n  Bytes used:     9    15\n"));
 }
 
 TEST(MidiOutput, NoFileWithoutACommandOrUnderTheOptimiser) {
-  EXPECT_EQ(compile("c1 /").file("song.mid"), "");
+  EXPECT_EQ(compile("c0 /").file("song.mid"), "");
   MemoryHost host;
-  host.files["song.kwt"] = scoreText("It90 c1 /");
+  host.files["song.kwt"] = scoreText("It90 c0 /");
   const Outcome optimised = runOn(std::move(host), {"-o", "song"});
   EXPECT_EQ(optimised.status, 0) << optimised.console();
   EXPECT_EQ(optimised.file("song.mid"), "");
@@ -70,10 +72,10 @@ TEST(MidiOutput, NoFileWithoutACommandOrUnderTheOptimiser) {
 
 TEST(MidiOutput, RefusedAtTheirTrueLine) {
   expectFailures({
-      {"IMR1 c1 /\nc1 /", "line 5 bar 1, column 2: You tried to record a MidiMacro while already recording"},
-      {"c1 /\nIMP3 c1 /", "line 6 bar 2, column 4: Cannot play a MIDI macro before recording it"},
-      {"IMR21 c1 /", "line 5 bar 1, column 5: MidiMacro ID cannot exceed 20"},
-      {"It90 c1 /\nb49 b b b /", "line 6 bar 2, column 1: MIDI pitch must be in range 0-127"},
+      {"IMR1 c0 /\nc0 /", "line 5, bar 1, column 2: You tried to record a MidiMacro while already recording"},
+      {"c0 /\nIMP3 c0 /", "line 6, bar 2, column 4: Cannot play a MIDI macro before recording it"},
+      {"IMR21 c0 /", "line 5, bar 1, column 5: MidiMacro ID cannot exceed 20"},
+      {"It90 c0 /\nb49 b b b /", "line 6, bar 2, column 1: MIDI pitch must be in range 0-127"},
   });
 }
 

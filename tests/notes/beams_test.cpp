@@ -74,5 +74,35 @@ TEST(Beams, QuarterTripletTakesABracket) {
   EXPECT_EQ(fixture.write(), "\\pnotes{2.31}\\xnum{2.31}{`g}3\\unbkt f{2.00}2\\qu{'c}\\qu d\\qu e\\en%");
 }
 
+TEST(Beams, NotesAfterATupletKeepTheirDotsAndTheBeam) {
+  BarFixture fixture;
+  for (const Level level : {29, 30, 31}) fixture.add(note(level, kEighth)).placed.multiplicity = 1;
+  fixture.add(note(32, 12)).placed.multiplicity = 1;
+  makeTuplet(fixture.block.voices[0].notes, 0, 3, kQuarter);
+  fixture.beam(0, 3);
+  EXPECT_THAT(fixture.write(), testing::HasSubstr("\\qb1e\\tbu1\\qbp1f"));
+
+  BarFixture rested;
+  for (const Level level : {29, 30, 0}) rested.add(level ? note(level, kEighth) : rest(kEighth)).placed.multiplicity = 1;
+  rested.add(note(32, kEighth)).placed.multiplicity = 1;
+  makeTuplet(rested.block.voices[0].notes, 0, 3, kQuarter);
+  rested.beam(0, 3);
+  EXPECT_THAT(rested.write(), testing::HasSubstr("\\qb1d\\ds\\sk\\tbu1\\qb1f"));
+}
+
+TEST(Beams, TwoNoteTremoloOpensAndClosesItsStrokeBeam) {
+  BarFixture fixture;
+  for (int i = 0; i < 2; ++i) fixture.add(note(34, kEighth)).placed.multiplicity = 1;
+  makeTuplet(fixture.block.voices[0].notes, 0, 2, kQuarter);
+  Note& first = fixture.block.voices[0].notes[0];
+  first.tuplet->numberHidden = true;
+  first.tuplet->tremolo = TwoNoteTremolo{1, 3};
+  first.beam.slope = -2;
+  fixture.beam(0, 1);
+  const std::string text = fixture.write();
+  EXPECT_THAT(text, testing::HasSubstr("\\roffset{.7}{\\ibbbu03{-2}}\\ibu1{'c}{-2}"));
+  EXPECT_THAT(text, testing::HasSubstr("\\raise-2.7\\internote\\hbox{\\loffset{.7}{\\tbu0}}\\tbu1\\qb1"));
+}
+
 }  // namespace
 }  // namespace kwt::test

@@ -61,6 +61,15 @@ TEST(Chords, PutTheHeadsOfASecondAcrossTheStem) {
   }
 }
 
+TEST(Chords, OnARestHaveNoMainHead) {
+  OneBar bar;
+  Note rest = restOf();
+  rest.chord = {headAt(1), headAt(2)};
+  bar.add(rest);
+  EXPECT_EQ(measureChord(bar.site(0)), 0);
+  EXPECT_EQ(bar.block.voices[0].notes[0].chord[1].placed.side, HeadSide::right);
+}
+
 TEST(Chords, KeepTheHeadsWhereTheUserPutThem) {
   ChordBar chord(29, {headAt(28), headAt(33)});
   chord.note().chord[1].side = HeadSide::left;

@@ -100,6 +100,19 @@ TEST(GraceGroups, FitABeamToSeveral) {
   });
 }
 
+TEST(GraceGroups, WidenTheirStepsOnLargeStaves) {
+  OneBar bar;
+  bar.add(noteAt(29));
+  SlurWriter slurs(SlurStyle::font);
+  GraceGroup written = group(GraceKind::before, {30, 32}, 12);
+  written.notes[1].accidental = AccidentalKind::sharp;
+  constexpr float kHeadPointsAtSize24 = 7.2F;
+  writeGraceGroup(written, bar.site(0), kHeadPointsAtSize24, slurs, bar.pen);
+  EXPECT_EQ(
+      bar.text(),
+      "\\settiny\\off{-12.0pt}\\ibu0e6\\zqb0d\\off{10.1pt}\\tbu0\\bigsh f\\zqb0f\\off{1.9pt}\\resetsize");
+}
+
 TEST(GraceGroups, EndTheSlurFromTheNoteBefore) {
   OneBar bar;
   Note& owner = bar.add(noteAt(29));

@@ -55,6 +55,16 @@ TEST(Optimiser, LowersTheSpreadOfAnUnevenPiece) {
   EXPECT_FALSE(outcome.tex().empty());
 }
 
+TEST(Optimiser, KeepsAForcedLineBreakOnItsBar) {
+  std::string music = unevenPiece();
+  music.insert(music.find("c8", music.find("c8") + 1), "L2 ");  // the fourth bar starts the second system
+  const Outcome outcome = compileText(scoreText(music, {.systems = 3}), {"-o", "song"});
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 4\n\\alaligne\n"));
+  EXPECT_THAT(outcome.console(), Not(HasSubstr("Starting second KWT pass")));
+  EXPECT_THAT(outcome.console(), Not(HasSubstr("  Bar")));
+}
+
 TEST(Optimiser, RefusesAPieceWithoutAPageCount) {
   Staves staves;
   staves.pages = 0;

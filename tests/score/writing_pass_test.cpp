@@ -70,7 +70,7 @@ TEST(WritingPass, ChangesKeyAndMeterInsideASystem) {
   expectMusic({
       {"c4 d e f K+0-3 g a b c /",
        "\\xbar\\addspace{-\\afterruleskip}\\generalsignature{-3}\\zchangecontext\\addspace{-."
-       "5\\afterruleskip}\n"},
+       "5\\afterruleskip}\\pnotes"},
       {"c4 d e f /\nm3434 g4 a b /", "\\generalmeter{\\meterfrac{3}{4}}\\newtimes0\\pnotes"},
       {"c4 d e f /\nm3434 K+0+2 g4 a b /",
        "\\generalmeter{\\meterfrac{3}{4}}\\generalsignature{2}\\xchangecontext\\pnotes"},
@@ -107,6 +107,73 @@ TEST(WritingPass, ShowsAMultibarRest) {
   ASSERT_EQ(outcome.status, 0) << outcome.console();
   EXPECT_THAT(outcome.console(), HasSubstr("\n Multibar rest, bars   2-   5\n"));
   EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 6\n"));
+}
+
+Staves systems(int count, int pages = 1) {
+  Staves staves;
+  staves.systems = count;
+  staves.pages = pages;
+  return staves;
+}
+
+TEST(SystemStarts, ChangeKeyAndMeterAtTheLineBreak) {
+  expectMusic(
+      {{"c4 d e f /\nL2 K+0+1 g4 a b c /",
+        "% Bar count 2\n\\xbar\\addspace{-\\afterruleskip}\\generalsignature{1}\\advance\\barno-1"
+        "\\xchangecontext\\addspace{-\\afterruleskip}\\zstoppiece\\KWTbarnotrue\\contpiece"},
+       {"c4 d e f /\nL2 m3434 g4 a b /",
+        "% Bar count 2\n\\generalmeter{\\meterfrac{3}{4}}\\let\\bnat\\barnoadd\\def\\barnoadd{\\empty}"
+        "\\xchangecontext\\addspace{-\\afterruleskip}\\zalaligne\\let\\barnoadd\\bnat\n"
+        "\\generalmeter{\\meterfrac{3}{4}}\\addspace{-\\afterruleskip}\\zchangecontext\n"}},
+      systems(2));
+}
+
+TEST(SystemStarts, AKeyChangeAtAPageStartEndsTheOldPage) {
+  // The staves of these pages stand far apart, so each page is filled down to its bottom.
+  expectMusic({{"c4 d e f /\nL2 K+0+1 g4 a b c /",
+                "\\xbar\\addspace{-\\afterruleskip}\\generalsignature{1}\\zchangecontext\\addspace{-"
+                "\\afterruleskip}\\zstoppiece\\KWTbarnotrue\\vfill\\eject\\interstaff{10.0}\\contpiece\n"}},
+              systems(2, 2));
+}
+
+TEST(SystemStarts, StartAMovementWithItsInstruments) {
+  Staves staves = systems(2);
+  staves.clefs = "tt";
+  const Outcome outcome = compile("c4 d e f /\nc4 d e f /\nL2Mn11t g4 a b c /", staves);
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.music(),
+              HasSubstr("% Bar count 2\n\\newmovement001\\generalmeter{\\meterfrac{4}{4}}\\alaligne\n"));
+}
+
+TEST(SystemStarts, BoxAShortSystemAndACoda) {
+  const Outcome outcome = compile("c4 d e f /\nL2S.6 g4 a b c /\nL3 c4 d e f /\nLC.5 g4 a b c /", systems(3));
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  const std::string music = outcome.music();
+  EXPECT_THAT(music, HasSubstr("% Bar count 2\n\\stoppiece\\parindent 0pt\n\\vskip\\parskip\n"
+                               "\\hbox to\\hsize{\\vbox{\\hsize=.60\\hsize\\contpiece\n"
+                               "\\makeatletter\\fil@begin\\makeatother\n"));
+  EXPECT_THAT(music, HasSubstr("% Bar count 3\n\\stoppiece}}\\advance\\barno1\n\\contpiece\n"
+                               "\\makeatletter\\fil@begin\\makeatother\n"));
+  EXPECT_THAT(music, HasSubstr("% Bar count 4\n\\endpiece}\\advance\\barno2\n\\hfill\\vbox{\\hsize=.50\\hsize"
+                               "\\contpiece\n\\makeatletter\\fil@begin\\makeatother\n"));
+  EXPECT_THAT(music, HasSubstr("\\Endpiece}}\\"));
+}
+
+TEST(SystemStarts, DefineTheFigureDropOfEachSystem) {
+  // The low c of the first system takes its figures down to 6 steps.
+  const Outcome outcome = compile("c4 6 d e f /\nL2 g4 a b c /", systems(2));
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.tex(), HasSubstr("\\input kwt\n\\def\\fixdrop{\\advance\\sysno by 1\\ifcase\\sysno%\n"
+                                       "\\figdrop= 6 \\figdtwo= 4 \\or%\n"));
+  EXPECT_THAT(outcome.tex(), HasSubstr("\\figdtwo= 4 \\fi}%\n\\setmaxslurs"));
+  EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 2\n\\fixdrop\\alaligne\n"));
+}
+
+TEST(SystemStarts, EndAndRestartAPostScriptSlurAtTheBreak) {
+  const Outcome outcome = compile("Apl c4 ( d e f /\nL2 g4 a ) b c /", systems(2));
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.music(), HasSubstr("\\tslur"));
+  EXPECT_THAT(outcome.music(), HasSubstr("\\off{-\\afterruleskip}"));
 }
 
 }  // namespace

@@ -184,7 +184,8 @@ std::string startInnerTuplet(BeamContext& c) {
 /// The last note or rest of a bracketed tuplet, as a flagged note.
 std::string lastBracketedNote(BeamContext& c) {
   const Note& note = c.note();
-  const Note& previous = c.noteAt(c.index() - 1);
+  const Note none;
+  const Note& previous = c.index() > 0 ? c.noteAt(c.index() - 1) : none;
   const int levels = beamLevels(note);
   const Level middleLine = note.placed.middleLine;
   const Stem stem = c.stem();
@@ -344,7 +345,8 @@ std::string lastBeamedNote(BeamContext& c) {
   VoiceBeams& beams = c.beams;
   const int levels = beamLevels(note);
   const Level middleLine = note.placed.middleLine;
-  const Note& previous = c.noteAt(c.index() - 1);
+  const Note none;
+  const Note& previous = c.index() > 0 ? c.noteAt(c.index() - 1) : none;
   const bool endsTremolo = startsTremolo(previous) && tremoloStrokes(previous) > 0;
   if (beams.bracketed) return lastBracketedNote(c);
 

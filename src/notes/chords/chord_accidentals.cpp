@@ -10,7 +10,8 @@
 
 // Each accidental is modelled by the outline of its right edge and of its left edge. They are placed one
 // after another against the outline of what stands already, which each placed accidental extends to the
-// left. Heights are in steps, widths in heads, positive to the right; 0 is where an unmoved accidental stands.
+// left. Heights are in steps, widths in heads, positive to the right; 0 is where an unmoved accidental
+// stands.
 
 namespace kwt {
 namespace {
@@ -27,7 +28,8 @@ struct Profile {
 
 constexpr std::array<Corner, 3> kFlatRight = {{{-0.05F, -1.4F}, {-0.75F, 0.96F}, {0, 3.15F}}};
 constexpr std::array<Corner, 2> kFlatLeft = {{{-1.0F, -1.4F}, {0, 3.15F}}};
-constexpr std::array<Corner, 4> kSharpRight = {{{-0.38F, -2.9F}, {-0.2F, -1.04F}, {-0.38F, 1.64F}, {0, 2.9F}}};
+constexpr std::array<Corner, 4> kSharpRight = {
+    {{-0.38F, -2.9F}, {-0.2F, -1.04F}, {-0.38F, 1.64F}, {0, 2.9F}}};
 constexpr std::array<Corner, 4> kSharpLeft = {{{-1.02F, -2.9F}, {-1.2F, -1.64F}, {-1.02F, 1.04F}, {0, 2.9F}}};
 constexpr std::array<Corner, 3> kNaturalRight = {{{-0.34F, -3.0F}, {-0.8F, 1.48F}, {0, 3.0F}}};
 constexpr std::array<Corner, 3> kNaturalLeft = {{{-0.6F, -3.0F}, {-1.04F, -1.48F}, {0, 3.0F}}};
@@ -142,8 +144,8 @@ struct Trial {
 };
 
 /// Places the accidentals in one order. A trial only rates it; the final placement also records the shifts.
-Trial place(std::vector<ChordAccidental>& accidentals, std::span<const int> order, Outline outline, bool final,
-            bool writing, Transcript& warnings) {
+Trial place(std::vector<ChordAccidental>& accidentals, std::span<const int> order, Outline outline,
+            bool final, bool writing, Transcript& warnings) {
   Trial trial;
   for (std::size_t n = 0; n < order.size(); ++n) {
     ChordAccidental& accidental = accidentals[order[n]];

@@ -13,7 +13,7 @@ namespace kwt {
 struct ChordAccidental {
   AccidentalKind kind = AccidentalKind::natural;
   Level level = 0;
-  int rank = 0;  // 1 for the highest accidental of the chord
+  int rank = 0;                  // 1 for the highest accidental of the chord
   std::optional<int> userShift;  // twentieths of a head, to the right
   bool relative = false;         // the user's shift is added to the place found
   std::optional<int> shift;      // the result: twentieths of a head

@@ -21,7 +21,8 @@ constexpr int kMainNote = -1;
 using Heads = std::map<Level, int>;
 
 Heads headsOf(const Note& note) {
-  Heads heads{{note.level, kMainNote}};
+  Heads heads;
+  if (!note.isRest) heads[note.level] = kMainNote;
   for (int k = 0; k < countOf(note.chord); ++k) heads[note.chord[k].level] = k;
   return heads;
 }
@@ -32,7 +33,8 @@ Heads headsOf(const Note& note) {
 void setSecondsAcross(Note& note, Stem stem) {
   const Heads heads = headsOf(note);
   const auto isPair = [&](Level lower) { return heads.contains(lower) && heads.contains(lower + 1); };
-  const auto lowestPair = std::find_if(heads.begin(), heads.end(), [&](const auto& at) { return isPair(at.first); });
+  const auto lowestPair =
+      std::find_if(heads.begin(), heads.end(), [&](const auto& at) { return isPair(at.first); });
   if (lowestPair == heads.end()) return;
   const Level lowest = lowestPair->first;
   if (stem == Stem::up) {
@@ -172,12 +174,12 @@ bool dotMovesAside(const NoteSite& site, Level level, int duration) {
          !isPowerOfTwo(duration) && (level - site.middleLine()) % 2 == 0;
 }
 
-void writeChordNote(const NoteSite& site, ChordNote& head, int duration, ArpeggioWriter& arpeggios, Pen& pen) {
+void writeChordNote(const NoteSite& site, ChordNote& head, int duration, ArpeggioWriter& arpeggios,
+                    Pen& pen) {
   Note& note = site.note();
   const Level middle = site.middleLine();
-  const bool tradesWithMainNote =
-      (note.placed.exchange < 0 && head.level == note.level - 1) ||
-      (note.placed.exchange > 0 && head.level == note.level + 1);
+  const bool tradesWithMainNote = (note.placed.exchange < 0 && head.level == note.level - 1) ||
+                                  (note.placed.exchange > 0 && head.level == note.level + 1);
   Level written = head.level;
   if (tradesWithMainNote) {
     written = note.level;

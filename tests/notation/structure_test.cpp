@@ -1,0 +1,94 @@
+#include "notation/scan_fixture.h"
+
+namespace kwt {
+namespace {
+
+const Staves kTwoStaves{.clefs = "tb"};
+const Staves kQuarterPickup{.pickup = "1"};
+
+std::string repeated(std::string_view symbol, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) append(text, symbol, i % 30 == 29 ? "\n" : " ");
+  return text;
+}
+
+TEST(VoiceLines, MustFillWholeBarsAndAgreeWithTheFirstVoice) {
+  expectFailures({
+      {"c4 d e /", "line 5, bar 1, column 8: Block duration not divisible by lenbar"},
+      {"c4 d e /", " lenbar, timesofar are "},
+      {"c2d d2 /", "line 5, bar 1, column 6: This note spans a bar line"},
+      {"c4 | d e f /", "line 5, bar 1, column 4: Bar line marker out of place"},
+      {repeated("c", 16) + "/", "Cannot have more than 15 bars in an input block"},
+      {repeated("c6", 201) + "/", ">200 notes in line of music. Use smaller blocks"},
+      {"c4 d e f ! /", "line 5, bar 2, column 10: This character is not allowed here"},
+      {"c0 % /", "This character is not allowed here"},
+  });
+  expectFailures({{"c0 /\nc0 c /", " No of bars in voice 1, current voice:"},
+                  {"c0 /\nc0 c /", "line 7, bar 3, column 6: Block duration not equal to voice 1"}},
+                 kTwoStaves);
+}
+
+TEST(VoiceLines, CountThePickupAsBarZero) {
+  expectFailures({{"c2 d4 e f /", "line 5, bar 0, column 3: Pickup bar length disagrees with mtrnum0"},
+                  {"c4 d2d e4 f2 /", "line 5, bar 2, column 14: Block duration not divisible by lenbar"}},
+                 kQuarterPickup);
+  const Scanned scanned = scan("c4 d0 /\ne0 /", kQuarterPickup);
+  EXPECT_THAT(scanned.score.blocks[0].barLengths, ElementsAre(16, 64));
+  EXPECT_TRUE(scanned.score.blocks[0].startsWithPickup);
+  EXPECT_THAT(scanned.score.blocks[1].barLengths, ElementsAre(64));
+}
+
+TEST(VoiceLines, OpenASecondVoiceWithAnyCharacterRightAfterTheSlash) {
+  const Scanned scanned = scan("c0 /x the rest is not read\nd0 /\ne0 /", kTwoStaves);
+  ASSERT_EQ(countOf(scanned.rhythms), 1);
+  EXPECT_EQ(countOf(scanned.rhythms[0].voices), 3);
+  EXPECT_TRUE(scanned.all<VoiceEndSymbol>()[0].secondVoiceFollows);
+  EXPECT_FALSE(scanned.all<VoiceEndSymbol>()[1].secondVoiceFollows);
+
+  std::string voices;
+  for (int staff = 0; staff < kMostVoices; ++staff) voices += staff == 0 ? "c0 //\nc0 /\n" : "c0 /\n";
+  expectFailures({{voices, " Cannot have more than 24 lines of music at once"}}, {.clefs = std::string(24, 't')});
+}
+
+TEST(VoiceLines, EndWithChecksOfWhatIsStillOpen) {
+  expectFailures({
+      {"[ c8 d e f g a b c /", "Block ended with forced beam open"},
+      {"X:1 c4 d e f /", "Bar ended with user-defined shift still on"},
+      {"X:1 c4 d e f g4 X: a2d /", "line 5, bar 2, column 15: Bar ended with user-defined shift still on"},
+  });
+  std::string console;
+  scanText(scoreText("c4 o.: d e f /\nc4L2: d e f /"), &console);
+  EXPECT_THAT(console, HasSubstr("WARNING: Block ended with repeated ornament still on"));
+  EXPECT_THAT(console, HasSubstr("WARNING: Block ended with sticky stemshrink still on"));
+}
+
+TEST(VoiceLines, WarnOfAMarkThatNoNoteFollows) {
+  for (const std::string_view music : {"c0 Rl /", "c0 Cb /", "c0 Gc /", "c0 \\mark\\ /", "c0 \"la\" /"}) {
+    std::string console;
+    scanText(scoreText(music), &console);
+    EXPECT_THAT(console, HasSubstr("WARNING: No note follows this mark in its voice; it is lost")) << music;
+  }
+  std::string console;
+  scanText(scoreText("c2 Rl Cb d /"), &console);
+  EXPECT_THAT(console, Not(HasSubstr("WARNING")));
+}
+
+TEST(InputEnd, WithoutASlashIsMendedWithAWarning) {
+  const Outcome outcome = compile("c4 d e f");
+  EXPECT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.console(), HasSubstr(R"(Last non-blank character is "f", not "/,%")"));
+  EXPECT_THAT(outcome.console(), HasSubstr("102\n appending <blank>/\n"));
+  EXPECT_THAT(outcome.log(), HasSubstr("ASCII code:  102\n"));
+}
+
+TEST(InputEnd, InsideABlockLeavesItsBarsOutWithAWarning) {
+  const Outcome outcome = compile("c0 /\nd0 /\ne0 /", kTwoStaves);
+  EXPECT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.console(), HasSubstr("WARNING: The input ends inside a block, whose bars are left out"));
+  const Scanned scanned = scan("c0 /\nd0 /\ne0 /", kTwoStaves);
+  EXPECT_EQ(countOf(scanned.score.blocks), 1);
+  EXPECT_EQ(countOf(scanned.score.tail), 2);
+}
+
+}  // namespace
+}  // namespace kwt
