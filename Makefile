@@ -14,10 +14,11 @@ BUILD_DIR ?= build
 PREFIX ?= /usr/local
 JOBS ?= 4
 CMAKE_FLAGS ?=
-CXX ?= g++  # for a new build folder; a folder keeps the compiler it was made with
+# The compiler of a new build folder; a folder keeps the one it was made with.
+CXX ?= g++
 DEMO ?= examples/first-melody.kwt
 
-.PHONY: all kwt demo test typeset install clean build-tools test-tools
+.PHONY: all kwt demo test typeset install clean build-tools test-tools typeset-tools
 MAKEFLAGS += --no-print-directory
 
 all: kwt
@@ -68,9 +69,7 @@ demo: kwt
 	@echo "Files written in $(BUILD_DIR)/demo:"
 	@cd $(BUILD_DIR)/demo && ls -l | grep -v ' $(notdir $(DEMO))$$' | tail -n +2
 
-# Each score takes three runs: TeX, musixflx to space the lines, and TeX again. PostScript slurs need
-# TeX's DVI output and dvips on the way to PDF.
-typeset: kwt
+typeset-tools:
 	@missing=""; \
 	for tool in pdfetex etex musixflx dvips ps2pdf kpsewhich; do \
 	  command -v $$tool >/dev/null 2>&1 || missing="$$missing $$tool"; \
@@ -79,6 +78,10 @@ typeset: kwt
 	if [ -n "$$missing" ]; then \
 	  echo "make typeset needs TeX with MusiXTeX; not found here:$$missing"; exit 1; \
 	fi
+
+# Each score takes three runs: TeX, musixflx to space the lines, and TeX again. PostScript slurs need
+# TeX's DVI output and dvips on the way to PDF.
+typeset: typeset-tools kwt
 	@rm -rf $(BUILD_DIR)/typeset && mkdir -p $(BUILD_DIR)/typeset
 	@cp -r examples/. $(BUILD_DIR)/typeset/
 	@cd $(BUILD_DIR)/typeset && export TEXINPUTS=".:$(CURDIR)/texmf//:" && \

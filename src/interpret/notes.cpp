@@ -58,7 +58,7 @@ void Interpreter::interpret(const NoteSymbol& symbol, const SourcePosition& posi
   if (isMember && cursor_.repeatsOrnaments) repeatOrnamentsInTuplet();
   if (!voiceHasNotes()) cursor_.lastLevel = startLevels_[staffOfVoice()][lineOfVoice()];
   cursor_.afterChordNote = false;
-  if (!cursor_.tuplet) followRepeatedBeamsBefore();
+  if (!isMember) followRepeatedBeamsBefore();
 
   voice().notes.push_back(std::exchange(cursor_.upcoming, {}));
   Note& note = voice().notes.back();

@@ -20,6 +20,7 @@ struct Run {
 };
 
 std::span<const TimedNote> notesOfBar(const VoiceRhythm& voice, int bar) {
+  if (bar >= countOf(voice.barEnds)) return {};
   const int begin = bar == 0 ? 0 : voice.barEnds[bar - 1];
   return std::span(voice.notes).subspan(begin, voice.barEnds[bar] - begin);
 }

@@ -35,17 +35,17 @@ struct TitleRoom {
 TitleRoom titleRoom(int titleLines, int musicSize) {
   TitleRoom room;
   if (titleLines < 1) return room;
-  const float perPoint = 4.0F / static_cast<float>(musicSize);
+  const auto inStaffSpaces = [&](float points) { return points * 4 / static_cast<float>(musicSize); };
   if (titleLines & kInstrumentLine) {
-    room.height += kInstrumentLineHeight * perPoint;
+    room.height += inStaffSpaces(kInstrumentLineHeight);
     room.glue += kInstrumentGlueWeight;
   }
   if (titleLines & kTitleLine) {
-    room.height += kTitleLineHeight * perPoint;
+    room.height += inStaffSpaces(kTitleLineHeight);
     room.glue += kTitleGlueWeight;
   }
   if (titleLines & kComposerLine) {
-    room.height += kComposerLineHeight * perPoint;
+    room.height += inStaffSpaces(kComposerLineHeight);
     room.glue += kComposerGlueWeight;
   } else {
     room.glue += kTitleGlueWeight;
@@ -74,7 +74,8 @@ class PagePlanner {
     if (first && settings.titleLines == 0 && settings.hasHeading) free -= kHeadingGap;
     if (settings.hasFigures) free -= systems * kFigureGap;
     if (free < 0) {
-      throw FatalError(concat("Page ", pageIndex_ + 1, " has no room for its systems."));
+      throw FatalError(
+          Transcript().print().say(concat("Page ", pageIndex_ + 1, " has no room for its systems.")));
     }
 
     // The free height is gaps · staff distance + glue · unit, with staff distance = kStaffGlue · unit +

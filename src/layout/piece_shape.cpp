@@ -1,5 +1,6 @@
 #include "layout/piece_shape.h"
 
+#include <algorithm>
 #include <array>
 
 #include "support/errors.h"
@@ -18,7 +19,7 @@ int systemsPerPage(int staffCount) {
 void chooseCounts(PieceShape& shape, int barCount) {
   const int barsPerSystem = shape.systemCount;
   if (barsPerSystem == 0) throw FatalError("When npages=0, must set nsyst=bars/syst, not 0");
-  if (barCount == 0) throw FatalError("There are no bars in the input.");
+  if (barCount == 0) throw FatalError(Transcript().print().say("There are no bars in the input."));
   shape.systemCount = (barCount - 1) / barsPerSystem + 1;
   shape.pageCount = (shape.systemCount - 1) / systemsPerPage(shape.systemStarts.back().staffCount) + 1;
 }

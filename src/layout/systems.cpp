@@ -81,7 +81,8 @@ class SystemPlanner {
 
  private:
   FatalError noRoom() const {
-    return FatalError(concat("System ", system_ + 1, " has no room for its notes."));
+    return FatalError(
+        Transcript().print().say(concat("System ", system_ + 1, " has no room for its notes.")));
   }
 
   int checkedGiven(int count) const {

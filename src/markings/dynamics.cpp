@@ -89,11 +89,6 @@ float neighbourShift(std::span<const Dynamic> dynamics, std::size_t k) {
   return 0;
 }
 
-/// A level, steps above the bottom line, as the argument after the macro.
-std::string levelArgument(int level) {
-  return argument(level);
-}
-
 std::string shiftArgument(float heads) {
   constexpr float kLeast = 0.001F;
   return std::abs(heads) < kLeast ? std::string("0") : concat('{', tenths(heads), '}');
@@ -195,12 +190,12 @@ void DynamicsWriter::write(const NoteSite& site, Pen& pen) {
     if (postScript && dynamic.isHairpin()) shift = postScriptShift(shift);
 
     if (dynamic.kind == DynamicKind::text) {
-      pen.line.add(text, levelArgument(level), shiftArgument(shift));
+      pen.line.add(text, argument(level), shiftArgument(shift));
       pen.line.add(textFont(musicSize_), dynamic.text, '}');
     } else if (dynamic.kind == DynamicKind::mark) {
-      pen.line.add(text, levelArgument(level), shiftArgument(shift), '\\', kDynamicMarks[dynamic.mark]);
+      pen.line.add(text, argument(level), shiftArgument(shift), '\\', kDynamicMarks[dynamic.mark]);
     } else if (!startsHairpin(dynamic)) {
-      pen.line.add(text, levelArgument(level), shiftArgument(shift));
+      pen.line.add(text, argument(level), shiftArgument(shift));
     } else if (postScript) {
       constexpr int kPlaceholderWidth = 5;
       open_[key].startLevel = pen.line.addWithPlaceholder(text, kPlaceholderWidth, shiftArgument(shift));
@@ -212,7 +207,7 @@ void DynamicsWriter::write(const NoteSite& site, Pen& pen) {
       const OpenHairpin ended = open_[key];
       open_.erase(key);
       if (ended.startLevel) {
-        pen.document.fill(*ended.startLevel, levelArgument(lowestEnd + ended.raise));
+        pen.document.fill(*ended.startLevel, argument(lowestEnd + ended.raise));
         pen.line.flush();
       }
     }
@@ -222,7 +217,7 @@ void DynamicsWriter::write(const NoteSite& site, Pen& pen) {
 void DynamicsWriter::finish(TexDocument& document, Console& console) {
   for (const auto& [key, hairpin] : open_) {
     if (!hairpin.startLevel) continue;
-    document.fill(*hairpin.startLevel, levelArgument(hairpin.level + hairpin.raise));
+    document.fill(*hairpin.startLevel, argument(hairpin.level + hairpin.raise));
     console.report("WARNING: hairpin never ended, drawn to the end of the piece");
   }
   open_.clear();

@@ -14,6 +14,16 @@ namespace {
 /// A slur at a note sounding at least this long (sixty-fourths) has no stem to keep clear of.
 constexpr float kStemlessDuration = 63.0F;
 
+/// Tenths of a head by which a slur end keeps clear of the stem beside it, and a PostScript tie's ends.
+constexpr int kStemClearance = 8;
+constexpr int kTieStartClearance = 2;
+constexpr int kTieEndClearance = 3;
+
+/// Tenths of a head by which a slur moves with a chord head across the stem: far, or a little at the outer
+/// head on the slur's side.
+constexpr int kAcrossStem = 10;
+constexpr int kOuterHeadAcross = 2;
+
 /// Levels by which a slur on the stem side ("v") keeps clear of the stem.
 constexpr int kStemSideClearance = 4;
 
@@ -132,8 +142,11 @@ struct SlurWriter::NoteFacts {
   /// Heads that the user put across the stem of a chord move the slur with them.
   int chordHeadShift(const SlurMark& mark, Level at, Stem side) const {
     if (!isChord) return 0;
-    if (mark.headSide == HeadSide::left) return at == lowest && side == Stem::down ? -2 : -10;
-    if (mark.headSide == HeadSide::right) return at == highest && side == Stem::up ? 2 : 10;
+    if (mark.headSide == HeadSide::left) {
+      return at == lowest && side == Stem::down ? -kOuterHeadAcross : -kAcrossStem;
+    }
+    if (mark.headSide == HeadSide::right)
+      return at == highest && side == Stem::up ? kOuterHeadAcross : kAcrossStem;
     return 0;
   }
 };
@@ -195,12 +208,12 @@ std::optional<Level> SlurWriter::start(const NoteFacts& facts, const SlurMark& m
   const bool tie = mark.tieForm || mark.id == kUnnamedTie;
   const bool pastStem = facts.stem == Stem::up && side == Stem::up && facts.isShort();
   if (postScript) {
-    if (pastStem) shift += tie ? 2 : 8;
+    if (pastStem) shift += tie ? kTieStartClearance : kStemClearance;
   } else {
-    if (pastStem) shift += 8;
+    if (pastStem) shift += kStemClearance;
     if (mark.tieForm) {
       raise -= signOf(side);
-      if (side == Stem::down || !pastStem) shift += 8;
+      if (side == Stem::down || !pastStem) shift += kStemClearance;
     }
   }
   shift += facts.chordHeadShift(mark, level, side);
@@ -258,7 +271,9 @@ std::optional<Level> SlurWriter::stop(const NoteFacts& facts, const SlurMark& ma
       side = facts.stem;
       raise += signOf(side) * kStemSideClearance;
     }
-    if (facts.stem == Stem::down && side == Stem::down && facts.isShort()) shift -= tie ? 3 : 8;
+    if (facts.stem == Stem::down && side == Stem::down && facts.isShort()) {
+      shift -= tie ? kTieEndClearance : kStemClearance;
+    }
   } else {
     if (mark.shape) {
       const int shape = side == Stem::down ? -std::abs(*mark.shape) : *mark.shape;
@@ -267,10 +282,12 @@ std::optional<Level> SlurWriter::stop(const NoteFacts& facts, const SlurMark& ma
       if (mark.curve) append(text, mark.curve->start, mark.curve->end);
       pen.line.add(text);
     }
-    if (facts.stem == Stem::down && side == Stem::down && facts.isShort()) shift -= 8;
+    if (facts.stem == Stem::down && side == Stem::down && facts.isShort()) shift -= kStemClearance;
     if (mark.tieForm) {
       raise -= signOf(side);
-      if (side == Stem::up || facts.stem == Stem::up || facts.duration > kStemlessDuration) shift -= 8;
+      if (side == Stem::up || facts.stem == Stem::up || facts.duration > kStemlessDuration) {
+        shift -= kStemClearance;
+      }
     }
   }
   shift += facts.chordHeadShift(mark, level, side);

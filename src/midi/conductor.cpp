@@ -25,7 +25,7 @@ void Conductor::carryTime() {
 }
 
 void Conductor::append(MidiMessage message, int ticks) {
-  stream_.append({ticks - lastEvent_, std::move(message)});
+  stream_.append({ticks - lastEvent_, message});
   lastEvent_ = ticks;
 }
 

@@ -1,10 +1,10 @@
 #include "midi/midi_score.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <numeric>
 
+#include "midi/midi_checks.h"
 #include "midi/midi_file.h"
 #include "model/duration.h"
 #include "support/numeric.h"
@@ -14,25 +14,8 @@ namespace {
 
 constexpr int kDefaultTempo = 96;
 constexpr int kDefaultBalance = 64;
-constexpr int kMostMeterBeats = 255;  // a meter event holds its numerator in one byte
 constexpr int kSixteenthsDenominator = 16;
-constexpr int kMostPickupHalvings = 5;
-
-template <class Visit>
-void forEachSymbol(const Score& score, Visit visit) {
-  for (const ScannedBlock& block : score.blocks) {
-    for (const Symbol& symbol : block.symbols) visit(symbol);
-  }
-  for (const Symbol& symbol : score.tail) visit(symbol);
-}
-
-const Symbol* firstMidiCommand(const Score& score) {
-  const Symbol* first = nullptr;
-  forEachSymbol(score, [&](const Symbol& symbol) {
-    if (!first && std::holds_alternative<MidiCommand>(symbol.value)) first = &symbol;
-  });
-  return first;
-}
+constexpr int kMostChordNotes = 20;  // that sound with one main note
 
 /// The settings of the last "I" commands of the piece: where the first command of the writing pass does
 /// not set them yet, those hold.
@@ -46,52 +29,8 @@ MidiSettings settingsAtStart(const Score& score) {
   return settings;
 }
 
-/// The meter that announces a pickup: its beats, halved until they are whole, up to five times.
-std::optional<Meter> pickupMeterOf(float beats, int denominator) {
-  for (int halvings = 0; halvings <= kMostPickupHalvings; ++halvings) {
-    if (std::abs(beats - static_cast<float>(truncated(beats))) < kTolerance) {
-      return Meter{nearest(beats), denominator << halvings};
-    }
-    beats *= 2;
-  }
-  return std::nullopt;
-}
-
 int barLengthOf(Meter meter) {
   return meter.numerator * durationOfCode(meter.denominator).value_or(0);
-}
-
-void refuseWideMeter(int beats, const SourcePosition& where) {
-  if (beats < 0 || beats > kMostMeterBeats)
-    throw InputError(where, "A MIDI meter can have at most 255 beats!");
-}
-
-/// The staves that the instruments take, in order, must come to the staves of the header.
-void checkStaffCounts(const Header& header) {
-  int staves = 0;
-  for (const Header::Instrument& instrument : header.instruments) {
-    staves += instrument.staffCount;
-    if (staves == countOf(header.clefs)) return;
-  }
-  throw FatalError("Screwup!");
-}
-
-void checkForMidi(const Score& score, const SourcePosition& firstCommand) {
-  const Header& header = score.header;
-  if (countOf(header.clefs) > kMostNoteChannels) {
-    throw InputError(firstCommand, "Sorry but MIDI does not work with more than 15 voices!");
-  }
-  refuseWideMeter(header.meter.numerator, {});
-  if (header.pickupBeats > kTolerance) {
-    const std::optional<Meter> pickup = pickupMeterOf(header.pickupBeats, header.meter.denominator);
-    if (pickup) refuseWideMeter(pickup->numerator, {});
-  }
-  forEachSymbol(score, [&](const Symbol& symbol) {
-    if (const auto* meter = std::get_if<MeterCommand>(&symbol.value)) {
-      refuseWideMeter(meter->meter.numerator, symbol.position);
-    }
-  });
-  checkStaffCounts(header);
 }
 
 SoundingHead headOf(Level level, const HeadOptions& head, const SourcePosition& position, int transposition) {
@@ -148,7 +87,7 @@ MidiScore::MidiScore(const Score& score, Console& console, bool collects)
       keyBeforeBlock_(score.header.key) {
   const Symbol* first = firstMidiCommand(score);
   if (!collects || !first) return;
-  checkForMidi(score, first->position);
+  checkScoreForMidi(score, first->position);
   collects_ = true;
   settings_ = settingsAtStart(score);
 }
@@ -199,21 +138,10 @@ void MidiScore::applyItem(const MidiItem& item) {
     case Kind::pause:
       pause(item.number);
       break;
-    case Kind::balances: {
-      const auto channelBalance = [&](int index) {
-        if (index >= countOf(channels_)) return 0;
-        return settings_
-            .instruments[instrumentOfStaff(score_.header, std::next(channels_.begin(), index)->first.staff)]
-            .balance;
-      };
-      const auto instrumentBalance = [&](int index) {
-        return index < countOf(settings_.instruments) ? settings_.instruments[index].balance
-                                                      : kDefaultBalance;
-      };
+    case Kind::balances:
       traceBalances(console_, channelBalance(0), channelBalance(1), instrumentBalance(0),
                     instrumentBalance(1));
       break;
-    }
     case Kind::record:
       startRecording(nearest(item.number));
       break;
@@ -226,6 +154,17 @@ void MidiScore::applyItem(const MidiItem& item) {
     default:
       break;
   }
+}
+
+/// The pan position of the channel with this index, 0 while it has none.
+int MidiScore::channelBalance(int index) const {
+  if (index >= countOf(channels_)) return 0;
+  const int staff = std::next(channels_.begin(), index)->first.staff;
+  return settings_.instruments[instrumentOfStaff(score_.header, staff)].balance;
+}
+
+int MidiScore::instrumentBalance(int index) const {
+  return index < countOf(settings_.instruments) ? settings_.instruments[index].balance : kDefaultBalance;
 }
 
 /// Every voice rests, and the meter of the silence is announced, then that of the bar again.
@@ -300,10 +239,11 @@ void MidiScore::changeKey(int key, int timeInBlock) {
 
 void MidiScore::startBlock(const Block& block) {
   if (!collects_) return;
-  // A key change after the last note of the block before holds from here.
-  announceKeys(std::numeric_limits<int>::max(), 0, conductor_.clock());
+  announceRemainingKeys();
   keyBeforeBlock_ = keyAt(std::numeric_limits<float>::max());
   blockKeys_ = std::exchange(nextBlockKeys_, {});
+  std::stable_sort(blockKeys_.begin(), blockKeys_.end(),
+                   [](const KeyChangeAt& a, const KeyChangeAt& b) { return a.time < b.time; });
 
   std::vector<const NoteStream*> sounding;
   for (const Voice& voice : block.voices) {
@@ -339,11 +279,20 @@ NoteStream& MidiScore::channelFor(const VoiceLine& line, const SourcePosition& w
   return channel;
 }
 
-void MidiScore::announceKeys(int untilTime, int barStart, int barStartTicks) {
+/// A key change inside the bar is announced at its time.
+void MidiScore::announceKeysIn(const BarLayout& bar) {
   for (KeyChangeAt& change : blockKeys_) {
-    if (change.announced || change.time >= untilTime) continue;
-    conductor_.setKeyAt(change.key,
-                        barStartTicks + kTicksPerSixtyFourth * std::max(0, change.time - barStart));
+    if (change.announced || change.time >= bar.start + bar.length) continue;
+    const int intoBar = std::max(0, change.time - bar.start);
+    conductor_.setKeyAt(change.key, conductor_.clock() + kTicksPerSixtyFourth * intoBar);
+    change.announced = true;
+  }
+}
+
+/// A key change after the last note of a block holds from the next block on.
+void MidiScore::announceRemainingKeys() {
+  for (KeyChangeAt& change : blockKeys_) {
+    if (!change.announced) conductor_.setKey(change.key);
     change.announced = true;
   }
 }
@@ -363,7 +312,7 @@ int MidiScore::keyAt(float timeInBlock) const {
 
 void MidiScore::addBar(const BarLayout& bar) {
   if (!collects_) return;
-  announceKeys(bar.start + bar.length, bar.start, conductor_.clock());
+  announceKeysIn(bar);
   for (const BarVoice& voice : bar.voices) {
     channelFor(voiceLineOf(score_.header, *bar.block, *voice.voice), positionOf(*voice.voice)).startBar();
   }
@@ -390,6 +339,9 @@ void MidiScore::soundEvent(const BarLayout& bar, const Event& event) {
     return;
   }
   channel.markSlurs(ends, note.accidental.has_value());
+  if (countOf(note.chord) > kMostChordNotes) {
+    throw FatalError(Transcript().print().say("21 chord notes is too many for midi processor"));
+  }
   const Touch touch{.key = keyAt(static_cast<float>(bar.start) + event.time),
                     .gap = settings_.gap,
                     .velocity = sound.velocity,

@@ -74,9 +74,12 @@ class MidiScore {
   void endRecording();
   void play(int macro);
   void carryTime();
+  int channelBalance(int index) const;
+  int instrumentBalance(int index) const;
 
   NoteStream& channelFor(const VoiceLine& line, const SourcePosition& where);
-  void announceKeys(int untilTime, int barStart, int barStartTicks);
+  void announceKeysIn(const BarLayout& bar);
+  void announceRemainingKeys();
   int keyAt(float timeInBlock) const;
   void soundEvent(const BarLayout& bar, const Event& event);
   void carryAccidentals(const BarLayout& bar, const BarVoice& voice);

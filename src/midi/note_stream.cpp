@@ -130,8 +130,7 @@ void NoteStream::carryAccidentals(const SoundingHead& last, std::span<const Soun
     return level == last.level || std::any_of(chord.begin(), chord.end(),
                                               [&](const SoundingHead& head) { return head.level == level; });
   };
-  const std::vector<RememberedAccidental> inBar = inBar_;
-  for (const RememberedAccidental& entry : inBar) {
+  for (const RememberedAccidental& entry : inBar_) {
     if (isHeadLevel(entry.level)) carry(entry);
   }
 }
@@ -215,7 +214,7 @@ void NoteStream::mergeTiedNotes(Console& console) {
     if (pitchOfEvent(tail[i]) == tie_.startPitch) matches.push_back(i);
   }
   if (countOf(matches) < 2) {
-    for (TrackEvent& event : tail) stream_.append(std::move(event));
+    for (const TrackEvent& event : tail) stream_.append(event);
     console.report("Program error, tied notes, send source to Dr. Kip");
     return;
   }
@@ -224,7 +223,7 @@ void NoteStream::mergeTiedNotes(Console& console) {
   for (int i = 0; i < countOf(tail); ++i) {
     time += tail[i].delta;
     if (i == matches[0] || i == matches[1]) continue;
-    stream_.append({time - lastKept, std::move(tail[i].message)});
+    stream_.append({time - lastKept, tail[i].message});
     lastKept = time;
   }
 }

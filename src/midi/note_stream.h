@@ -101,8 +101,8 @@ class NoteStream {
   std::vector<RememberedAccidental> used_;     // those of `carried_` that the note now added uses
   TieState tie_;
   std::vector<MacroGaps> macroGaps_;  // by macro number
-  int notesOf69Ticks_ = 0;  // so far: seven septuplet sixteenths must come to 480 ticks together
-  int notesOf34Ticks_ = 0;  // seven septuplet thirty-seconds, to 240
+  int notesOf69Ticks_ = 0;            // so far: seven septuplet sixteenths must come to 480 ticks together
+  int notesOf34Ticks_ = 0;            // seven septuplet thirty-seconds, to 240
 };
 
 }  // namespace kwt

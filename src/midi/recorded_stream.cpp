@@ -1,7 +1,5 @@
 #include "midi/recorded_stream.h"
 
-#include <iterator>
-
 namespace kwt {
 namespace {
 
@@ -14,7 +12,7 @@ Item& grownTo(std::vector<Item>& items, int index) {
 }  // namespace
 
 EventStream RecordedStream::takeFrom(int index) {
-  EventStream taken(std::make_move_iterator(events_.begin() + index), std::make_move_iterator(events_.end()));
+  EventStream taken(events_.begin() + index, events_.end());
   events_.resize(index);
   return taken;
 }

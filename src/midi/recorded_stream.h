@@ -17,7 +17,7 @@ struct EventRange {
 /// events: the stream is written as a list of sections, and the played stretch is one of them.
 class RecordedStream {
  public:
-  void append(TrackEvent event) { events_.push_back(std::move(event)); }
+  void append(const TrackEvent& event) { events_.push_back(event); }
   const EventStream& events() const { return events_; }
   int size() const { return static_cast<int>(events_.size()); }
   bool isEmpty() const { return events_.empty(); }

@@ -52,6 +52,20 @@ Transcript countHint() {
   return Transcript().report("May be too many args to i,v,b, or T. As of Ver. 2.7, should be noinst, not nv");
 }
 
+int scanMacroNumber(Reader& reader) {
+  if (!isLeadingDigit(reader.next())) reader.fail("Expected MidiMacro ID number here!");
+  const int number = nearest(reader.number());
+  reader.back();
+  return number;
+}
+
+float scanWholeNumber(Reader& reader, std::string_view message) {
+  if (!isDigit(reader.next())) reader.fail(message);
+  const float value = static_cast<float>(nearest(reader.number()));
+  reader.back();
+  return value;
+}
+
 }  // namespace
 
 char letterOf(MidiItem::Kind kind) {
@@ -211,20 +225,6 @@ void MidiCommandScanner::scanMacro(Reader& reader, MidiItem& item) {
   }
 }
 
-int MidiCommandScanner::scanMacroNumber(Reader& reader) {
-  if (!isLeadingDigit(reader.next())) reader.fail("Expected MidiMacro ID number here!");
-  const int number = nearest(reader.number());
-  reader.back();
-  return number;
-}
-
-float MidiCommandScanner::scanWholeNumber(Reader& reader, std::string_view message) {
-  if (!isDigit(reader.next())) reader.fail(message);
-  const float value = static_cast<float>(nearest(reader.number()));
-  reader.back();
-  return value;
-}
-
 void MidiCommandScanner::scanInstrumentValues(Reader& reader, MidiItem& item) {
   for (int instrument = 0; instrument < instrumentCount_; ++instrument) {
     const char first = reader.next();
@@ -262,7 +262,7 @@ void MidiCommandScanner::scanRangeValues(Reader& reader, MidiItem& item) {
   }
 }
 
-void MidiCommandScanner::scanTranspositions(Reader& reader, MidiItem& item) {
+void MidiCommandScanner::scanTranspositions(Reader& reader, MidiItem& item) const {
   for (int instrument = 0; instrument < instrumentCount_; ++instrument) {
     const char sign = reader.next();
     if (sign != '+' && sign != '-') reader.fail("Expected \"+\" or \"-\" for midi transposition here!");

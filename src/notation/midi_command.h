@@ -75,11 +75,9 @@ class MidiCommandScanner {
  private:
   void scanItem(Reader& reader, MidiItem& item);
   void scanMacro(Reader& reader, MidiItem& item);
-  int scanMacroNumber(Reader& reader);
   void scanInstrumentValues(Reader& reader, MidiItem& item);
   void scanRangeValues(Reader& reader, MidiItem& item);
-  void scanTranspositions(Reader& reader, MidiItem& item);
-  float scanWholeNumber(Reader& reader, std::string_view message);
+  void scanTranspositions(Reader& reader, MidiItem& item) const;
 
   int instrumentCount_;
   Console& console_;

@@ -27,6 +27,12 @@ std::optional<int> Timing::lastDuration() const {
   return voice().notes.back().duration;
 }
 
+std::optional<int> Timing::durationBeforeLast() const {
+  const std::vector<TimedNote>& notes = voice().notes;
+  if (notes.size() < 2) return std::nullopt;
+  return notes[notes.size() - 2].duration;
+}
+
 BarExtras& Timing::currentBar() {
   const int bar = barsInBlock();
   if (bar >= countOf(bars_)) bars_.resize(bar + 1);

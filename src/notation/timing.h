@@ -51,6 +51,9 @@ class Timing {
 
   /// The duration of the voice's last note, if it has one.
   std::optional<int> lastDuration() const;
+
+  /// The duration of the note before the last one counted, if there is one.
+  std::optional<int> durationBeforeLast() const;
   bool lastWasRest() const { return !voice().restFlags.empty() && voice().restFlags.back(); }
 
   /// The extras of the bar that this voice is in.

@@ -27,9 +27,9 @@ constexpr int kLongestInlineLiteral = 70;
 constexpr int kLeftHeadShiftUnits = 20;
 
 /// Writes one bar: a notes block for each segment, and what belongs to the bar as a whole.
-class OneBar {
+class BarWriting {
  public:
-  OneBar(BarWriter& writer, BarLayout& bar, const BarPlace& place, const SystemMetrics& system,
+  BarWriting(BarWriter& writer, BarLayout& bar, const BarPlace& place, const SystemMetrics& system,
          SystemTotals& totals)
       : writer_(writer),
         pen_(writer.pen_),
@@ -58,7 +58,7 @@ class OneBar {
 
   // The steps of a note, in the order in which their texts stand.
   void catchUp(const NoteSite& site, int segment, float& now);
-  void writeFiguresAt(const NoteSite& site, int segment, float now);
+  void writeFiguresAt(const NoteSite& site, float now);
   void writeClefAtNote(const NoteSite& site);
   void writeLiteral(const Note& note);
   void writeGracesBefore(const NoteSite& site);
@@ -110,19 +110,19 @@ BarEnd BarWriter::write(BarLayout& bar, const BarPlace& place, const SystemMetri
     for (Note& note : voice.notes) note.placed.spacedPosition = note.placed.position;
   }
   beams_.startBar(bar, system, totals.figureDrops);
-  return OneBar(*this, bar, place, system, totals).write();
+  return BarWriting(*this, bar, place, system, totals).write();
 }
 
 void BarWriter::finish() {
   dynamics_.finish(pen_.document, console_);
 }
 
-BarEnd OneBar::write() {
+BarEnd BarWriting::write() {
   for (int segment = 0; segment < countOf(bar_.segments); ++segment) writeSegment(segment);
   return finishBar();
 }
 
-void OneBar::writeSegment(int segment) {
+void BarWriting::writeSegment(int segment) {
   const Segment& range = bar_.segments[segment];
   const Note& first = bar_.noteOf(bar_.events[range.firstEvent]);
   const bool firstIsVoiceOne = bar_.voices[bar_.events[range.firstEvent].voice].voice->number == 1;
@@ -141,7 +141,7 @@ void OneBar::writeSegment(int segment) {
   pen_.line.flush();
 }
 
-void OneBar::writeVoice(int segment, int voice) {
+void BarWriting::writeVoice(int segment, int voice) {
   const Voice& line = *bar_.voices[voice].voice;
   if (voice > 0) {
     if (line.isSecond) {
@@ -166,14 +166,14 @@ void OneBar::writeVoice(int segment, int voice) {
   writeFiguresAfterVoice(line, segment, now);
 }
 
-void OneBar::writeNote(int segment, int event, float& now) {
+void BarWriting::writeNote(int segment, int event, float& now) {
   const Event& at = bar_.events[event];
   NoteSite site{bar_, at.voice, at.note};
   Note& note = site.note();
   catchUp(site, segment, now);
   writeShiftStarts(note.spacing, pen_.line);
   space_.placeAsks(at.voice, now, bar_.segments[segment].start, pen_.line);
-  writeFiguresAt(site, segment, now);
+  writeFiguresAt(site, now);
   writeClefAtNote(site);
   writeLiteral(note);
   if (note.arpeggioOnMainNote) arpeggios_.addEnd(site, note.level, pen_.line);
@@ -195,7 +195,7 @@ void OneBar::writeNote(int segment, int event, float& now) {
   now += bar_.segments[segment].step;
 }
 
-void OneBar::catchUp(const NoteSite& site, int segment, float& now) {
+void BarWriting::catchUp(const NoteSite& site, int segment, float& now) {
   const float step = bar_.segments[segment].step;
   const float time = bar_.events[site.note().placed.event].time;
   const std::optional<int> line = site.voice().figureLine;
@@ -212,20 +212,20 @@ void OneBar::catchUp(const NoteSite& site, int segment, float& now) {
   }
 }
 
-void OneBar::writeFiguresAt(const NoteSite& site, int /*segment*/, float now) {
+void BarWriting::writeFiguresAt(const NoteSite& site, float now) {
   const std::optional<int> line = site.voice().figureLine;
   if (!line) return;
   const Figure* figure = pendingFigure(*bar_.block, *line, writer_.nextFigure_[*line]);
   if (figure && nearlyEqual(static_cast<float>(figure->time - bar_.start), now)) writeFigure(*line, now, 1);
 }
 
-void OneBar::writeFigure(int line, float now, float step) {
+void BarWriting::writeFigure(int line, float now, float step) {
   const Figure& figure = bar_.block->figures[line][writer_.nextFigure_[line]++];
   const float back = (now - static_cast<float>(figure.time - bar_.start)) / step;
   kwt::writeFigure(figure, line, back, pen_.line);
 }
 
-void OneBar::writeFiguresAfterVoice(const Voice& voice, int segment, float now) {
+void BarWriting::writeFiguresAfterVoice(const Voice& voice, int segment, float now) {
   if (!voice.figureLine) return;
   const int line = *voice.figureLine;
   const Segment& range = bar_.segments[segment];
@@ -236,13 +236,13 @@ void OneBar::writeFiguresAfterVoice(const Voice& voice, int segment, float now) 
   }
 }
 
-void OneBar::writeClefAtNote(const NoteSite& site) {
+void BarWriting::writeClefAtNote(const NoteSite& site) {
   const Note& note = site.note();
   if (!clefsAtSegmentStart_ || !note.clefChange) return;
   writeSmallClef(*note.clefChange, space_.clefSpace(site.voice().staff), pen_.line);
 }
 
-void OneBar::writeLiteral(const Note& note) {
+void BarWriting::writeLiteral(const Note& note) {
   if (note.literal.empty()) return;
   if (countOf(note.literal) <= kLongestInlineLiteral) {
     pen_.line.add(note.literal);
@@ -252,7 +252,7 @@ void OneBar::writeLiteral(const Note& note) {
   pen_.document.line(note.literal, '%');
 }
 
-void OneBar::writeGracesBefore(const NoteSite& site) {
+void BarWriting::writeGracesBefore(const NoteSite& site) {
   Note& note = site.note();
   Note* previous = site.previous();
   GraceGroup* carried = previous ? previous->graceAfter() : nullptr;
@@ -263,21 +263,21 @@ void OneBar::writeGracesBefore(const NoteSite& site) {
   if (before && !note.graceAfter()) writeGraceGroup(*before, site, system_.headWidth, writer_.slurs_, pen_);
 }
 
-void OneBar::writeChordNotes(const NoteSite& site) {
+void BarWriting::writeChordNotes(const NoteSite& site) {
   if (!site.note().isChord()) return;
   kwt::writeChordNotes(site, writer_.beams_.chordDuration(site), arpeggios_, pen_);
 }
 
-void OneBar::writeBreath(const Note& note) {
+void BarWriting::writeBreath(const Note& note) {
   if (note.breath) pen_.line.add(breathText(*note.breath));
 }
 
-bool OneBar::isCentredRest(const Note& note) const {
+bool BarWriting::isCentredRest(const Note& note) const {
   return note.isRest && !note.inTuplet && note.duration == bar_.length && !bar_.isPickup() &&
          !note.uncentred && !note.blank;
 }
 
-void OneBar::writeOrnamentsOf(const NoteSite& site, std::optional<Level> slurLevel) {
+void BarWriting::writeOrnamentsOf(const NoteSite& site, std::optional<Level> slurLevel) {
   const Note& note = site.note();
   if (note.ornaments.empty()) return;
   VoiceWriting& voice = voices_[site.voiceIndex];
@@ -292,7 +292,7 @@ void OneBar::writeOrnamentsOf(const NoteSite& site, std::optional<Level> slurLev
   writeOrnaments(site, slurLevel, pen_);
 }
 
-void OneBar::writeAccidental(const NoteSite& site) {
+void BarWriting::writeAccidental(const NoteSite& site) {
   const Note& note = site.note();
   if (!note.accidental || !note.accidental->printed) return;
   int shift = note.placed.accidentalShift.value_or(note.accidental->shift.value_or(0));
@@ -303,7 +303,7 @@ void OneBar::writeAccidental(const NoteSite& site) {
                                pen_.pitch));
 }
 
-void OneBar::writeDotShifts(const NoteSite& site) {
+void BarWriting::writeDotShifts(const NoteSite& site) {
   const Note& note = site.note();
   constexpr float kDotBelowShift = -2.0F;
   const bool onLine = floorModulo(note.level - site.middleLine(), 2) == 0;
@@ -319,7 +319,7 @@ void OneBar::writeDotShifts(const NoteSite& site) {
   if (shift) writeDotShift(*shift, note.doubleDotted, pen_.line);
 }
 
-void OneBar::writeStemLength(const NoteSite& site) {
+void BarWriting::writeStemLength(const NoteSite& site) {
   const Note& note = site.note();
   if (note.stemChange) {
     // The change counts half steps; TeX wants the length in steps, where 4.66 is the usual one.
@@ -332,7 +332,7 @@ void OneBar::writeStemLength(const NoteSite& site) {
 
 /// Returns false for a whole-bar rest, which is written after the bar and takes the note's remaining steps
 /// with it.
-bool OneBar::writeNoteItself(NoteSite& site, int segment, float& now) {
+bool BarWriting::writeNoteItself(NoteSite& site, int segment, float& now) {
   Note& note = site.note();
   if (std::optional<std::string> text = writer_.beams_.noteText(site, segment)) {
     addAtHead(note, *text, pen_.line);
@@ -349,14 +349,14 @@ bool OneBar::writeNoteItself(NoteSite& site, int segment, float& now) {
   return true;
 }
 
-void OneBar::writeGraceAfter(const NoteSite& site, int segment) {
+void BarWriting::writeGraceAfter(const NoteSite& site, int segment) {
   GraceGroup* group = site.note().graceAfter();
   if (!group) return;
   if (site.isLastInBar()) measureAfterGrace(site, segment);
   if (group->kind == GraceKind::after) writeGraceGroup(*group, site, system_.headWidth, writer_.slurs_, pen_);
 }
 
-void OneBar::measureAfterGrace(const NoteSite& site, int segment) {
+void BarWriting::measureAfterGrace(const NoteSite& site, int segment) {
   GraceGroup& group = *site.note().graceAfter();
   const float skips = skipsToBarEnd(bar_, system_.law, segment, site.note().placed.time);
   const float available = system_.pointsPerSkip * skips - system_.headWidth;
@@ -371,7 +371,7 @@ void OneBar::measureAfterGrace(const NoteSite& site, int segment) {
   group.kind = GraceKind::after;
 }
 
-BarEnd OneBar::finishBar() {
+BarEnd BarWriting::finishBar() {
   BarEnd end = barEndSpace(bar_, system_);
   for (int voice = 0; voice < countOf(bar_.voices); ++voice) {
     const VoiceWriting& writing = voices_[voice];

@@ -53,7 +53,7 @@ class BarWriter {
   void finish();
 
  private:
-  friend class OneBar;
+  friend class BarWriting;
 
   const Settings& settings_;
   ScoreState& state_;

@@ -14,14 +14,6 @@ namespace {
 /// The next start of a voice that has no notes left in the bar.
 constexpr float kFinished = 1000.0F;
 
-Level middleLineAt(const Staff& staff, float timeInBlock) {
-  Level middle = staff.clefs.empty() ? 0 : staff.clefs.front().middleLine;
-  for (const ClefRegion& region : staff.clefs) {
-    if (region.start < timeInBlock + kTolerance) middle = region.middleLine;
-  }
-  return middle;
-}
-
 /// How far the merge has come in one voice.
 struct VoiceCursor {
   int taken = 0;
@@ -314,6 +306,14 @@ void startBar(Block& block, int index, BarLayout& bar) {
 }
 
 }  // namespace
+
+Level middleLineAt(const Staff& staff, float timeInBlock) {
+  Level middle = staff.clefs.empty() ? 0 : staff.clefs.front().middleLine;
+  for (const ClefRegion& region : staff.clefs) {
+    if (region.start < timeInBlock + kTolerance) middle = region.middleLine;
+  }
+  return middle;
+}
 
 void layOutBar(Block& block, int index, BeatGrouping beats, const SpacingLaw& law, Console& console,
                BarLayout& bar) {

@@ -13,4 +13,7 @@ namespace kwt {
 void layOutBar(Block& block, int index, BeatGrouping beats, const SpacingLaw& law, Console& console,
                BarLayout& bar);
 
+/// The middle line of the clef in force on a staff at a time from the start of its block.
+Level middleLineAt(const Staff& staff, float timeInBlock);
+
 }  // namespace kwt

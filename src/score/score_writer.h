@@ -24,7 +24,7 @@ struct BarOpening {
   bool keyChange = false;
 };
 
-/// Extra space before or after a page break, "\\null\\vskip2.5\\Internote%", in the characters it needs.
+/// Extra space before or after a page break, as in "\null\vskip2.5\Internote%", in the characters it needs.
 std::string extraSpaceText(float space);
 
 /// The glue at the bottom of a page, from the glue planned for its top.
@@ -135,12 +135,12 @@ class ScoreWriter {
   SystemMetrics metrics_;
   SystemAccount account_;
   std::vector<float> spacings_;
-  int systemsOnPage_ = 0;
+  int systemsOnPage_ = 0;  // started on this page; 0 again once its last system has started
   int page_ = 0;
   PageSetting pageSetting_;
-  int barNumberBase_ = 3;   // steps above the top staff
-  int barNumberRaise_ = 0;  // for this system, over a slur
-  bool barNumberRaised_ = false;
+  int barNumberBase_ = 3;         // steps above the top staff
+  int barNumberRaise_ = 0;        // for this system, over a slur
+  bool barNumberRaised_ = false;  // at this system start, to be lowered again after the break
 
   // Boxed short systems and codas.
   int boxFirstBar_ = 0;      // the bar count when the last short-system box opened

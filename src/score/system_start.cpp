@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "score/figure_drops.h"
+#include "score/lay_out_bar.h"
 #include "score/score_writer.h"
 #include "support/number_format.h"
 #include "support/numeric.h"
@@ -17,17 +18,6 @@ using Phase = BoxState::Phase;
 
 constexpr float kBeamSlopeFactor = 2.98156F;  // points of line width per point of music size
 constexpr float kTightStaffFactor = 0.95F;
-
-Level middleLineAtBarStart(const Block& block, int staff, int index) {
-  float time = 0;
-  for (int bar = 0; bar < index; ++bar) time += static_cast<float>(block.barLengths[bar]);
-  const std::vector<ClefRegion>& clefs = block.staves[staff].clefs;
-  Level middle = clefs.empty() ? 0 : clefs.front().middleLine;
-  for (const ClefRegion& region : clefs) {
-    if (region.start < time + kTolerance) middle = region.middleLine;
-  }
-  return middle;
-}
 
 /// Where the stop of an open slur of the top staff stands, from this bar on.
 std::optional<Level> stopLevelOf(const Block& block, int index, char id) {
@@ -118,7 +108,9 @@ void ScoreWriter::raiseBarNumber(const Block& block, int index,
     Level level = highSlur->level;
     if (const std::optional<Level> stop = stopLevelOf(block, index, highSlur->id))
       level = std::max(level, *stop);
-    const Level middle = middleLineAtBarStart(block, countOf(block.staves) - 1, index);
+    float barStart = 0;
+    for (int bar = 0; bar < index; ++bar) barStart += static_cast<float>(block.barLengths[bar]);
+    const Level middle = middleLineAt(block.staves.back(), barStart);
     if (middle + barNumberBase_ - level < 0) barNumberRaise_ = level - middle - barNumberBase_ - 1;
     if (barNumberRaise_ >= 1) {
       barNumberRaised_ = true;

@@ -43,7 +43,7 @@ FigureSymbol figure(std::string text, int delay = 0) {
   return {.text = std::move(text), .delay = delay, .floating = delay > 0};
 }
 
-TEST(FigureLines, AFigureStandsAtItsNotesStartOrFloatsLater) {
+TEST(FiguredVoices, AFigureStandsAtItsNotesStartOrFloatsLater) {
   const Score score = scoreWith("t");
   Pass pass(score);
   const Block& block = pass.block(
@@ -56,7 +56,7 @@ TEST(FigureLines, AFigureStandsAtItsNotesStartOrFloatsLater) {
   EXPECT_EQ(block.voices[0].figureLine, 0);
 }
 
-TEST(FigureLines, TheFirstOtherFiguredVoiceFillsTheSecondLineAndAThirdStopsTheRun) {
+TEST(FiguredVoices, TheFirstOtherFiguredVoiceFillsTheSecondLineAndAThirdStopsTheRun) {
   const Score score = scoreWith("ttt");
   Pass pass(score);
   const Block& block =

@@ -128,6 +128,21 @@ TEST(HairpinPairing, TheSecondOfAVoiceEndsTheFirstAlsoInALaterBlock) {
   EXPECT_TRUE(next.voices[0].notes[0].dynamics[0].endsHairpin);
 }
 
+TEST(HairpinPairing, AHairpinBelongsToItsStaffAndVoiceLineWhateverNumberTheVoiceHas) {
+  const Score score = scoreWith("tt");
+  Pass pass(score);
+  pass.block({barEnd(note('c', 64, 4)), voiceEnd(), barEnd(note('c', 64, 4)), secondVoiceFollows(),
+              barEnd(note('c', 64, 4)), hairpin(DynamicKind::crescendo), voiceEnd()});
+  // Now the bottom staff has a second voice too, which takes the number that the open hairpin's voice had.
+  const Block& next =
+      pass.block({barEnd(note('c', 64)), secondVoiceFollows(), barEnd(note('c', 64)),
+                  hairpin(DynamicKind::crescendo), voiceEnd(), barEnd(note('c', 64)), secondVoiceFollows(),
+                  barEnd(note('c', 64)), hairpin(DynamicKind::crescendo), voiceEnd()});
+  EXPECT_EQ(next.voices[1].number, 3);
+  EXPECT_FALSE(next.voices[1].notes[0].dynamics[0].endsHairpin);
+  EXPECT_TRUE(next.voices[3].notes[0].dynamics[0].endsHairpin);
+}
+
 TEST(HairpinPairing, OpeningOneKindWhileTheOtherIsOpenStopsTheRun) {
   const Score score = scoreWith("t");
   Pass pass(score);

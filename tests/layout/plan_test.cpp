@@ -105,6 +105,18 @@ TEST(PlanTest, TitleLinesTakeRoomOnTheFirstPage) {
   EXPECT_NEAR(piece.plan().pages[0].topGlue, 0.5 * 139.8 / 1.55, 0.001);
 }
 
+TEST(PlanTest, FiguresAndHeadingTakeRoom) {
+  Piece figured(4);
+  figured.settings().hasFigures = true;
+  const Layout layout = figured.plan();
+  EXPECT_TRUE(layout.hasFigures);
+  EXPECT_NEAR(layout.pages[0].topGlue, 0.5 * (144 - 5.7) / 0.75, 0.001);
+
+  Piece headed(4);
+  headed.settings().hasHeading = true;
+  EXPECT_NEAR(headed.plan().pages[0].topGlue, 0.5 * (144 - 5) / 0.75, 0.001);
+}
+
 TEST(PlanTest, CrowdedSystemGetsTheMostExponent) {
   Piece piece(40);
   piece.measured.bars.assign(40, {.skips = 22.6274F, .categories = {{4, 1, 16}}, .shortestStep = 4});
@@ -229,7 +241,7 @@ Piece withPageHeight(Piece piece, float width, float height) {
 TEST(PlanTest, PiecesThatCannotBeLaidOut) {
   const std::vector<FailureCase> cases = {
       {"bars per system 0", Piece(4, 0, 0), " When npages=0, must set nsyst=bars/syst, not 0\n"},
-      {"no bar", Piece(0, 0, 2), " There are no bars in the input.\n"},
+      {"no bar", Piece(0, 0, 2), "\n There are no bars in the input.\n"},
       {"more systems than bars", Piece(2, 1, 3),
        "\n nsyst,ibarcnt:           3           2\n There are more systems than bars.\n"},
       {"line break past the last system", withBreaks(Piece(8, 0, 4), {{.bar = 4, .system = 2}}),
@@ -242,8 +254,8 @@ TEST(PlanTest, PiecesThatCannotBeLaidOut) {
        "Forced page break numbers must increase!"},
       {"page without a system", withBreaks(Piece(8, 3, 4), {{.bar = 2, .system = 1, .page = 2}}),
        "Forced page break leaves a page without a system!"},
-      {"too low a page", withPageHeight(Piece(4), 524, 10), " Page 1 has no room for its systems.\n"},
-      {"too narrow a line", withPageHeight(Piece(4), 30, 740), " System 1 has no room for its notes.\n"},
+      {"too low a page", withPageHeight(Piece(4), 524, 10), "\n Page 1 has no room for its systems.\n"},
+      {"too narrow a line", withPageHeight(Piece(4), 30, 740), "\n System 1 has no room for its notes.\n"},
   };
   for (FailureCase failure : cases) {
     EXPECT_EQ(failure.piece.failure(), failure.expected) << failure.name;

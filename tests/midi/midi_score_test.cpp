@@ -23,12 +23,6 @@ Note note(Level level, int duration = kQuarter) {
   return made;
 }
 
-Note rest(int duration = kQuarter) {
-  Note made = note(0, duration);
-  made.isRest = true;
-  return made;
-}
-
 struct VoiceNotes {
   int staff = 0;
   bool isSecond = false;
@@ -230,6 +224,16 @@ TEST(MidiScore, SixteenthVoiceIsRefused) {
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->message, "Sorry but MIDI does not work with more than 15 voices!");
   EXPECT_TRUE(failureOf([] { Piece(16).midi(); }));
+}
+
+TEST(MidiScore, TwentyOneChordNotesStopTheRun) {
+  Piece piece(1);
+  Note chord = note(kC, kWhole);
+  chord.chord.resize(20, ChordNote{{}, kE});
+  piece.play({{0, false, {chord}}});
+  chord.chord.emplace_back();
+  EXPECT_EQ(fatalTextOf([&] { piece.play({{0, false, {chord}}}); }),
+            "\n 21 chord notes is too many for midi processor\n");
 }
 
 TEST(MidiScore, FifteenChannelsLeaveThePercussionChannelToTheConductor) {

@@ -54,7 +54,7 @@ TEST(VoiceLines, EndWithChecksOfWhatIsStillOpen) {
   expectFailures({
       {"[ c8 d e f g a b c /", "Block ended with forced beam open"},
       {"X:1 c4 d e f /", "Bar ended with user-defined shift still on"},
-      {"X:1 c4 d e f g4 X: a2d /", "line 5, bar 2, column 15: Bar ended with user-defined shift still on"},
+      {"X:1 c4 d e f g4 X: a2d /", "line 5, bar 2, column 16: Bar ended with user-defined shift still on"},
   });
   std::string console;
   scanText(scoreText("c4 o.: d e f /\nc4L2: d e f /"), &console);

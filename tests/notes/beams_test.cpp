@@ -87,7 +87,7 @@ TEST(Beams, NotesAfterATupletKeepTheirDotsAndTheBeam) {
   rested.add(note(32, kEighth)).placed.multiplicity = 1;
   makeTuplet(rested.block.voices[0].notes, 0, 3, kQuarter);
   rested.beam(0, 3);
-  EXPECT_THAT(rested.write(), testing::HasSubstr("\\qb1d\\ds\\sk\\tbu1\\qb1f"));
+  EXPECT_THAT(rested.write(), testing::HasSubstr("\\qb1d\\ds\\tbu1\\qb1f"));
 }
 
 TEST(Beams, TwoNoteTremoloOpensAndClosesItsStrokeBeam) {

@@ -46,12 +46,16 @@ TEST(Optimiser, WithoutAnImprovementWritesWhatANormalRunWrites) {
   EXPECT_EQ(compileText(text, {"-o", "song"}).tex(), compileText(text).tex());
 }
 
-TEST(Optimiser, LowersTheSpreadOfAnUnevenPiece) {
-  Staves staves;
-  staves.systems = 3;
-  const Outcome outcome = compileText(scoreText(unevenPiece(), staves), {"-o", "song"});
+TEST(Optimiser, MovesABarWhenThatEvensTheSystems) {
+  // Whole notes and then sixteenths: the layout fills the systems by width, which spaces them unevenly.
+  std::string music;
+  for (int bar = 0; bar < 6; ++bar) music += "c0 /\n";
+  for (int bar = 0; bar < 6; ++bar) music += "c16 d e f g a b c d c b a g f e d /\n";
+  const Outcome outcome = compileText(scoreText(music, {.systems = 3}), {"-o", "song"});
   ASSERT_EQ(outcome.status, 0) << outcome.console();
-  EXPECT_THAT(outcome.console(), HasSubstr("Final error:"));
+  EXPECT_THAT(outcome.console(), HasSubstr("\n Improved with iup,idown,devnorm:"));
+  EXPECT_THAT(outcome.log(), HasSubstr("\n Improved with iup,idown,devnorm:"));
+  EXPECT_THAT(outcome.console(), HasSubstr(" Final error:"));
   EXPECT_FALSE(outcome.tex().empty());
 }
 

@@ -109,6 +109,17 @@ TEST(WritingPass, ShowsAMultibarRest) {
   EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 6\n"));
 }
 
+TEST(WritingPass, AClefChangeAfterAMultibarRestMovesItsNumberAndTakesNoHardSpace) {
+  expectMusic(
+      {{"rm4 /\nCb c4 d e f /",
+        "% Bar count 5\n\\let\\mbrt\\mbrest\\def\\mbrest#1#2#3{\\mbrt{#1}{#2}{11.0}\\global\\let\\mbrest"
+        "\\mbrt}\\znotes\\kwtclef66\\en\\setclef16\\kwtnewclefs\n\\xbar\n"}});
+}
+
+TEST(WritingPass, ASpaceBeforeTheBarLineIsAHardSpaceAfterTheBar) {
+  expectMusic({{"c4 d e f X2p /", "\\en\\hardspace{  2.0pt}\\Endpiece"}});
+}
+
 Staves systems(int count, int pages = 1) {
   Staves staves;
   staves.systems = count;

@@ -294,7 +294,7 @@ int durationOf(ScanContext& context, const NoteSymbol& note) {
 
 void checkBeamable(ScanContext& context, int duration) {
   if (!context.state.forcedBeamOpen || duration < kQuarter) return;
-  const std::optional<int> before = context.timing.lastDuration();
+  const std::optional<int> before = context.timing.durationBeforeLast();
   if (!(before && *before == 0)) context.reader.fail("Unbeamable thing in forced beam!");
 }
 

@@ -141,9 +141,13 @@ std::optional<std::string> BeamWriter::noteText(NoteSite& site, int segment) {
     return text;
   }
   if (beams.soundless || (beams.singleNote && site.index > beams.start)) {
+    // Past the beam's end, or in a group without one: the rest that ends a beamed group keeps its sign.
+    const bool endsBeamedGroup = isLast && note.isRest && !beams.fit.notes.empty() && !beams.singleNote;
     FigureDrops unused;
     const int value = note.inTuplet ? printedValue(note.placed.multiplicity.value_or(0)) : note.duration;
-    std::string text = note.blank ? std::string("\\sk") : plainNoteText(site, value, pen_, unused);
+    std::string text = endsBeamedGroup ? trailingRest(c)
+                       : note.blank    ? std::string("\\sk")
+                                       : plainNoteText(site, value, pen_, unused);
     if (isLast) endGroup(beams, false);
     return text;
   }

@@ -1,0 +1,103 @@
+// The scores that the documents show must stay true: every example of the notation reference, and every
+// score in examples/, goes through the whole compiler.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "harness.h"
+
+namespace kwt {
+namespace {
+
+std::string readSource(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+/// A fenced example of the reference. "kwt" is a whole score; "kwt-music" is music that follows the
+/// plain header (one treble staff in 4/4); "kwt-error" is such music that must fail, and its first line,
+/// a comment, quotes the message.
+struct Example {
+  std::string kind;
+  std::string text;
+  int line = 0;  // of the opening fence, in the document
+};
+
+std::vector<Example> examplesIn(const std::string& document) {
+  std::vector<Example> examples;
+  std::istringstream lines(document);
+  std::string line;
+  int number = 0;
+  bool inside = false;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (!inside && line.starts_with("```kwt")) {
+      examples.push_back({line.substr(3), "", number});
+      inside = true;
+    } else if (inside && line.starts_with("```")) {
+      inside = false;
+    } else if (inside) {
+      examples.back().text += line + '\n';
+    }
+  }
+  return examples;
+}
+
+/// The message that a failing example names in its first line: % "message".
+std::string quotedMessage(const std::string& text) {
+  const std::size_t first = text.find('"');
+  const std::size_t last = text.find('\n') == std::string::npos ? text.size() : text.find('\n');
+  if (first == std::string::npos || first > last) return {};
+  return text.substr(first + 1, text.rfind('"', last) - first - 1);
+}
+
+TEST(NotationReference, EveryExampleCompilesOrFailsAsItSays) {
+  const std::string document = readSource(std::filesystem::path(KWT_SOURCE_DIR) / "docs" / "notation.md");
+  ASSERT_FALSE(document.empty());
+  const std::vector<Example> examples = examplesIn(document);
+  EXPECT_GE(examples.size(), 40U);
+
+  for (const Example& example : examples) {
+    const std::string where = concat("docs/notation.md, example at line ", example.line, ":\n", example.text);
+    if (example.kind == "kwt") {
+      const Outcome outcome = compileText(example.text);
+      EXPECT_EQ(outcome.status, 0) << where << outcome.console();
+      EXPECT_FALSE(outcome.tex().empty()) << where;
+    } else if (example.kind == "kwt-music") {
+      const Outcome outcome = compile(example.text);
+      EXPECT_EQ(outcome.status, 0) << where << outcome.console();
+    } else if (example.kind == "kwt-error") {
+      const std::string message = quotedMessage(example.text);
+      ASSERT_FALSE(message.empty()) << where;
+      const Outcome outcome = compile(example.text);
+      EXPECT_EQ(outcome.status, 1) << where;
+      EXPECT_THAT(outcome.console(), HasSubstr(message)) << where;
+    } else {
+      ADD_FAILURE() << "unknown kind of example \"" << example.kind << "\" at " << where;
+    }
+  }
+}
+
+TEST(ExampleScores, EachCompilesWithItsIncludes) {
+  const std::filesystem::path folder = std::filesystem::path(KWT_SOURCE_DIR) / "examples";
+  int scores = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".kwt") continue;
+    ++scores;
+    MemoryHost host;
+    for (const auto& neighbour : std::filesystem::directory_iterator(folder)) {
+      host.files[neighbour.path().filename().string()] = readSource(neighbour.path());
+    }
+    const std::string job = entry.path().stem().string();
+    const Outcome outcome = runOn(std::move(host), {job});
+    EXPECT_EQ(outcome.status, 0) << entry.path().filename() << '\n' << outcome.console();
+    EXPECT_FALSE(outcome.file("./" + job + ".tex").empty()) << entry.path().filename();
+  }
+  EXPECT_GE(scores, 1);
+}
+
+}  // namespace
+}  // namespace kwt

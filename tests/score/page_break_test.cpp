@@ -1,0 +1,43 @@
+#include "harness.h"
+#include "score/score_writer.h"
+
+namespace kwt {
+namespace {
+
+TEST(PageBreak, WritesExtraSpaceInTheCharactersItNeeds) {
+  EXPECT_EQ(extraSpaceText(12.5F), "12.5");
+  EXPECT_EQ(extraSpaceText(3), "3.0");
+  EXPECT_EQ(extraSpaceText(-2.5F), "-2.5");
+  EXPECT_EQ(extraSpaceText(-12), "-12.0");
+}
+
+TEST(PageBreak, TheBottomGlueIsHalfTheTopGlue) {
+  EXPECT_EQ(bottomGlueText(10), "5.0");
+  EXPECT_EQ(bottomGlueText(30), "15.0");
+}
+
+// A coda follows a short system.
+constexpr std::string_view kShortSystemAndCoda = "c4 d e f /\nL2S.6 g4 a b c /\nL3 c4 d e f /\n";
+
+TEST(PageBreak, ACodaInsideASystemCanHideItsBarNumber) {
+  Staves staves;
+  staves.systems = 3;
+  const Outcome outcome = compile(concat(kShortSystemAndCoda, "LC.35n g4 a b c /"), staves);
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 4\n\\endpiece}\\advance\\barno2\n\\nobarno\n"
+                                         "\\hfill\\vbox{\\hsize=.35\\hsize\\contpiece\n"));
+}
+
+TEST(PageBreak, AMovementClosesAnOpenCodaBox) {
+  Staves staves;
+  staves.systems = 4;
+  const Outcome outcome = compile(concat(kShortSystemAndCoda, "LC.5 g4 a b c /\nL4M+3 c4 d e f /"), staves);
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.music(),
+              HasSubstr("% Bar count 5\n\\Endpiece}}\\newmovement301\\let\\stoppiece\\holdstop"
+                        "\\vskip3\\internote\\setname1{}\\generalmeter{\\meterfrac{4}{4}}"
+                        "\\contpiece\n\\pnotes"));
+}
+
+}  // namespace
+}  // namespace kwt
