@@ -145,8 +145,9 @@ struct SlurWriter::NoteFacts {
     if (mark.headSide == HeadSide::left) {
       return at == lowest && side == Stem::down ? -kOuterHeadAcross : -kAcrossStem;
     }
-    if (mark.headSide == HeadSide::right)
+    if (mark.headSide == HeadSide::right) {
       return at == highest && side == Stem::up ? kOuterHeadAcross : kAcrossStem;
+    }
     return 0;
   }
 };

@@ -86,10 +86,11 @@ MidiScore::MidiScore(const Score& score, Console& console, bool collects)
       fullBarLength_(score.header.barLength),
       keyBeforeBlock_(score.header.key) {
   const Symbol* first = firstMidiCommand(score);
-  if (!collects || !first) return;
+  if (!first) return;
+  settings_ = settingsAtStart(score);
+  if (!collects) return;
   checkScoreForMidi(score, first->position);
   collects_ = true;
-  settings_ = settingsAtStart(score);
 }
 
 void MidiScore::start() {
@@ -107,7 +108,12 @@ void MidiScore::start() {
 void MidiScore::apply(const MidiCommand& command) {
   for (const MidiItem& item : command.items) {
     traceItem(item);
-    if (collects_) applyItem(item);
+    settings_.apply(item);
+    if (item.kind == MidiItem::Kind::balances) {
+      traceBalances(console_, channelBalance(0), channelBalance(1), instrumentBalance(0),
+                    instrumentBalance(1));
+    }
+    if (collects_) sound(item);
   }
   // The blank that ends the command is read as an item too, unless the end of a recording came just before.
   if (command.items.empty() || command.items.back().kind != MidiItem::Kind::endRecording) {
@@ -127,9 +133,9 @@ void MidiScore::traceItem(const MidiItem& item) {
   }
 }
 
-void MidiScore::applyItem(const MidiItem& item) {
+/// The events of an item, and what it does to the streams.
+void MidiScore::sound(const MidiItem& item) {
   using Kind = MidiItem::Kind;
-  settings_.apply(item);
   switch (item.kind) {
     case Kind::tempo:
       conductor_.setTempo(nearest(item.number));
@@ -137,10 +143,6 @@ void MidiScore::applyItem(const MidiItem& item) {
       break;
     case Kind::pause:
       pause(item.number);
-      break;
-    case Kind::balances:
-      traceBalances(console_, channelBalance(0), channelBalance(1), instrumentBalance(0),
-                    instrumentBalance(1));
       break;
     case Kind::record:
       startRecording(nearest(item.number));

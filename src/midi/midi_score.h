@@ -67,7 +67,7 @@ class MidiScore {
     int ticks = 0;
   };
 
-  void applyItem(const MidiItem& item);
+  void sound(const MidiItem& item);
   void traceItem(const MidiItem& item);
   void pause(float quarters);
   void startRecording(int macro);

@@ -86,24 +86,24 @@ struct LowerTextCommand {
 /// "P", "P3l", "P2rc…": numbers the pages from here on, with a running header.
 struct PageNumbersCommand {
   int firstPage = 1;
-  bool otherSide = false;  // "l" on an odd page, "r" on an even one
-  bool showsHeader = false;  // "c"
+  bool otherSide = false;                // "l" on an odd page, "r" on an even one
+  bool showsHeader = false;              // "c"
   std::optional<std::string> newHeader;  // "c" with a text; "c" alone keeps the header in force
 };
 
 /// "L5M…": the next system starts a movement.
 struct MovementCommand {
-  int gap = 0;  // "+3": steps
-  std::optional<float> indent;  // "i.15"
+  int gap = 0;                       // "+3": steps
+  std::optional<float> indent;       // "i.15"
   bool continuesBarNumbers = false;  // "c"
-  bool showsNames = false;  // "r+", and any "n", set it; "r-" clears it; the last one written holds
+  bool showsNames = false;           // "r+", and any "n", set it; "r-" clears it; the last one written holds
   std::optional<std::vector<int>> instruments;  // "n213": indices in the header's instruments
   std::vector<Clef> clefs;  // with the instruments: one for each of their staves, from the bottom
 };
 
 /// "L5", "L5S.8P2M…": a forced line break.
 struct LineBreakCommand {
-  int system = 0;  // from 1
+  int system = 0;                   // from 1
   std::optional<float> shortWidth;  // "S.8": the system is set in a box of this share of the line
   std::optional<MovementCommand> movement;
 };

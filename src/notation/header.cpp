@@ -107,8 +107,10 @@ void readLayoutNumbers(Reader& reader, Header& header) {
     throw FatalError(Transcript().say("Error in input file: npages > nsyst"));
   }
   if (!isMusicSize(header.musicSize)) throw FatalError(Transcript().printAndLog(kMusicSizeMessage));
-  if (header.pageCount < 0 || header.systemCount < 0) failPlain("In setup data, npages and nsyst cannot be <0");
-  if (!isPlayableKey(header.key)) failPlain("In setup data, key signature cannot have more than 9 sharps or flats");
+  if (header.pageCount < 0 || header.systemCount < 0)
+    failPlain("In setup data, npages and nsyst cannot be <0");
+  if (!isPlayableKey(header.key))
+    failPlain("In setup data, key signature cannot have more than 9 sharps or flats");
 }
 
 void readNames(Reader& reader, Header& header) {
@@ -145,7 +147,8 @@ Header readHeader(Reader& reader, const LineStore& lines) {
   Header header;
   header.texLines = readTexBlock(reader, lines);
   const int staffCount = integerOf(reader);
-  if (staffCount > kMostVoices) failPlain(concat("  In setup data, number of voices cannot exceed ", kMostVoices));
+  if (staffCount > kMostVoices)
+    failPlain(concat("  In setup data, number of voices cannot exceed ", kMostVoices));
   if (staffCount < 1) failPlain("In setup data, number of voices must be at least 1");
   readInstruments(reader, header, staffCount);
   readMeter(reader, header);

@@ -40,12 +40,12 @@ struct Header {
   Meter printedMeter;
   float pickupBeats = 0;
   int barLength = 0;
-  int pickupLength = 0;  // 0 without a pickup
-  int key = 0;           // sharps; negative for flats
-  int pageCount = 0;     // 0 leaves it to the layout
-  int systemCount = 0;   // with page count 0: bars in a system
-  int musicSize = 0;     // points
-  float indent = 0;      // of the first system, as a share of the line width
+  int pickupLength = 0;    // 0 without a pickup
+  int key = 0;             // sharps; negative for flats
+  int pageCount = 0;       // 0 leaves it to the layout
+  int systemCount = 0;     // with page count 0: bars in a system
+  int musicSize = 0;       // points
+  float indent = 0;        // of the first system, as a share of the line width
   std::string outputPath;  // ends in "/" or ":"; backslashes are made slashes
 
   /// What the staff counts of the instruments add up to, which may differ from the staves.

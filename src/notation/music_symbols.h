@@ -17,7 +17,7 @@ namespace kwt {
 struct WrittenPitch {
   char letter = 'c';
   std::optional<int> octave;  // with the signs that count against it: "c44+" is in octave 5
-  int octaveShift = 0;        // "+" and "-", when there is no octave digit: "c+" is an octave above the nearest
+  int octaveShift = 0;  // "+" and "-", when there is no octave digit: "c+" is an octave above the nearest
 };
 
 /// "L2", "S2", "L2:", "L:" on a note.
@@ -44,8 +44,8 @@ struct NoteSymbol {
   int durationCode = 0;  // the digit in force: given here, or carried from the note before
   bool dotted = false;   // "d", "dd"
   PairRole pair = PairRole::none;
-  int duration = 0;      // in a tuplet the last note has the total, and the others 0
-  bool endsBar = false;  // the voice reaches a bar line with it
+  int duration = 0;                 // in a tuplet the last note has the total, and the others 0
+  bool endsBar = false;             // the voice reaches a bar line with it
   std::optional<int> multibarRest;  // "rm12": the bars that it stands for
 };
 
@@ -122,11 +122,11 @@ struct DynamicSymbol {
 
 /// "65", "#6+2", "x246": a figure of the last note, or one that floats after it.
 struct FigureSymbol {
-  std::string text;     // up to the first "+", "v" or blank, at most ten characters
-  int delay = 0;        // "x24…": the figure stands two quarters after the start of the note
+  std::string text;  // up to the first "+", "v" or blank, at most ten characters
+  int delay = 0;     // "x24…": the figure stands two quarters after the start of the note
   bool floating = false;
-  int raise = 0;        // "+2"
-  int dropChange = 0;   // "v-1"
+  int raise = 0;       // "+2"
+  int dropChange = 0;  // "v-1"
 };
 
 /// By the number of leading backslashes.

@@ -14,11 +14,12 @@ namespace kwt {
 
 /// What one symbol leaves for the symbols after it.
 struct ScanState {
-  std::optional<int> durationCode = 0;  // the last digit given; nothing after a full-bar rest longer than a breve
-  bool repeatedOrnaments = false;       // "o…:" up to "o:"
-  bool stickyStem = false;              // "L2:" up to "L:"
-  bool forcedBeamOpen = false;          // "[" up to "]"
-  bool figuresTakeRoom = true;          // up to an "F"
+  std::optional<int> durationCode =
+      0;                           // the last digit given; nothing after a full-bar rest longer than a breve
+  bool repeatedOrnaments = false;  // "o…:" up to "o:"
+  bool stickyStem = false;         // "L2:" up to "L:"
+  bool forcedBeamOpen = false;     // "[" up to "]"
+  bool figuresTakeRoom = true;     // up to an "F"
   SlurStyle slurStyle = SlurStyle::font;  // as far as the input has come; "Ap" changes it for the whole piece
   bool shortSystemPending = false;        // "L5S.8", until a coda "LC" follows
   bool staffFactorGiven = false;          // "Ai" or "AI": then "Ae" does not tighten the staves
@@ -43,8 +44,8 @@ inline float readNumberAfterSign(Reader& reader, std::string_view message = "Exp
   return reader.number();
 }
 
-/// What the scanners of symbols work with: where the characters come from, the timing of the voices, the state
-/// of the scan, what the piece as a whole is given, and where the symbols go.
+/// What the scanners of symbols work with: where the characters come from, the timing of the voices, the
+/// state of the scan, what the piece as a whole is given, and where the symbols go.
 struct ScanContext {
   Reader& reader;
   Timing& timing;

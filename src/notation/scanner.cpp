@@ -62,7 +62,7 @@ void MusicScanner::scan() {
       break;
     }
     symbols_.startSymbol(reader_.position());
-    blockStarted_ = true;
+    if (*first != '%') blockStarted_ = true;
     scanSymbol(*first);
     if (*first == '/' || *first == '%') {
       lastCharacter_ = *first;
@@ -167,7 +167,8 @@ void MusicScanner::checkVoiceLine() {
   if (state_.forcedBeamOpen) reader_.fail("Block ended with forced beam open!");
   timing_.endVoice();
   if (state_.markForNextNote) {
-    source_.display.show(*state_.markForNextNote, "WARNING: No note follows this mark in its voice; it is lost!");
+    source_.display.show(*state_.markForNextNote,
+                         "WARNING: No note follows this mark in its voice; it is lost!");
     state_.markForNextNote.reset();
   }
 }

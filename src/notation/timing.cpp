@@ -41,7 +41,8 @@ BarExtras& Timing::currentBar() {
 
 void Timing::countNote(bool isRest) {
   VoiceState& current = voice();
-  if (countOf(current.notes) >= kMostNotesPerVoice) reader_.fail(">200 notes in line of music. Use smaller blocks!");
+  if (countOf(current.notes) >= kMostNotesPerVoice)
+    reader_.fail(">200 notes in line of music. Use smaller blocks!");
   current.notes.emplace_back();
   current.restFlags.push_back(isRest);
 }
@@ -124,8 +125,8 @@ void Timing::startSecondVoice() {
   for (const VoiceState& state : voices_) staffVoices += state.isSecond ? 1 : 0;
   const int number = staffCount_ + 1 + staffVoices;
   if (number > kMostVoices) {
-    throw FatalError(
-        Transcript().print(concat(" Cannot have more than", padded(kMostVoices, 3), " lines of music at once")));
+    throw FatalError(Transcript().print(
+        concat(" Cannot have more than", padded(kMostVoices, 3), " lines of music at once")));
   }
   startVoice(staff_, true, number);
 }
@@ -198,7 +199,8 @@ void Timing::countMultibarRest(int count) {
 
 void Timing::checkMultibarRestsMatch() const {
   if (pendingMultibarCount_) {
-    throw FatalError(Transcript().printAndLog(" ").printAndLog("You must enter the same multibar rest in ALL parts"));
+    throw FatalError(
+        Transcript().printAndLog(" ").printAndLog("You must enter the same multibar rest in ALL parts"));
   }
 }
 

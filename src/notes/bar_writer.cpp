@@ -30,7 +30,7 @@ constexpr int kLeftHeadShiftUnits = 20;
 class BarWriting {
  public:
   BarWriting(BarWriter& writer, BarLayout& bar, const BarPlace& place, const SystemMetrics& system,
-         SystemTotals& totals)
+             SystemTotals& totals)
       : writer_(writer),
         pen_(writer.pen_),
         bar_(bar),

@@ -167,7 +167,7 @@ std::string movedDotPitch(std::string_view pitch, Level level, Level middleLine)
   return {letter};
 }
 
-std::string restText(const Note& rest, int duration, int offset, TexDocument& /*document*/) {
+std::string restText(const Note& rest, int duration, int offset) {
   if (rest.blank) return "\\sk";
   if (rest.fullBar) duration = kWhole;
   if (duration < kShortestLongRest) return shortRestText(rest, duration, offset);
@@ -176,7 +176,7 @@ std::string restText(const Note& rest, int duration, int offset, TexDocument& /*
 
 std::string plainNoteText(const NoteSite& site, int duration, Pen& pen, FigureDrops& drops) {
   const Note& note = site.note();
-  if (note.isRest) return restText(note, duration, note.restHeight(), pen.document);
+  if (note.isRest) return restText(note, duration, note.restHeight());
   const Level level = note.writtenLevel();
   const Level middleLine = site.middleLine();
   const Stem stem = site.ownStem(level);

@@ -28,7 +28,7 @@ std::string noteMacro(int duration, Stem stem, Dots dots, TexDocument& document)
 std::string movedDotPitch(std::string_view pitch, Level level, Level middleLine);
 
 /// The rest sign of `duration` at `offset` steps from its place: "\qp", "\raise2\internote\ds", "\pausc".
-std::string restText(const Note& rest, int duration, int offset, TexDocument& document);
+std::string restText(const Note& rest, int duration, int offset);
 
 /// The macro and pitch of an unbeamed note or rest, printed as the value `duration`. A figured note lowers
 /// the system's figures as far as it needs.

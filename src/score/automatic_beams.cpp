@@ -162,7 +162,7 @@ void beamGroupSlots(BarLayout& bar, int voice, BeatGrouping grouping, GroupSlots
     if (mask.eighthsOnly) {
       const std::optional<int> end =
           eighthsMaskEnd(notes, mask, firstNote, slots.lastNote[mask.last], mask.first, console);
-      if (!end) continue;
+      if (!end || !hasSlot(slots.ends, *end)) continue;
       lastSlot = *end;
     }
     addBeamGroup(bar, voice, firstNote, completedLastNote(bar.voices[voice], slots.lastNote[lastSlot]),

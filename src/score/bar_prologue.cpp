@@ -158,7 +158,9 @@ void ScoreWriter::mergeEndSign(BarSigns& signs) {
       signs.doubleBar = true;
       break;
     case EndSign::invisibleBar:
-      throw FatalError(Transcript().print().say(R"(Illegal symbol with "R" at end of input block:z)"));
+      // As inside a block: the bar line before the next note takes its special form.
+      signs.invisibleBar = true;
+      break;
     case EndSign::singleBar:
       signs.singleBar = true;
       break;

@@ -16,7 +16,7 @@ namespace {
 
 using Phase = BoxState::Phase;
 
-constexpr float kBeamSlopeFactor = 2.98156F;  // points of line width per point of music size
+constexpr float kBeamSlopeFactor = 2.98156F;  // with the music size, the line width and the skips of a system
 constexpr float kTightStaffFactor = 0.95F;
 
 /// Where the stop of an open slur of the top staff stands, from this bar on.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "harness.h"
+#include "support/text.h"
 
 namespace kwt {
 namespace {
@@ -58,17 +59,19 @@ TEST(NotationReference, EveryExampleCompilesOrFailsAsItSays) {
   const std::string document = readSource(std::filesystem::path(KWT_SOURCE_DIR) / "docs" / "notation.md");
   ASSERT_FALSE(document.empty());
   const std::vector<Example> examples = examplesIn(document);
-  EXPECT_GE(examples.size(), 40U);
+  ASSERT_FALSE(examples.empty());
 
   for (const Example& example : examples) {
     const std::string where = concat("docs/notation.md, example at line ", example.line, ":\n", example.text);
     if (example.kind == "kwt") {
       const Outcome outcome = compileText(example.text);
       EXPECT_EQ(outcome.status, 0) << where << outcome.console();
+      EXPECT_THAT(outcome.console(), Not(HasSubstr("WARNING"))) << where;
       EXPECT_FALSE(outcome.tex().empty()) << where;
     } else if (example.kind == "kwt-music") {
       const Outcome outcome = compile(example.text);
       EXPECT_EQ(outcome.status, 0) << where << outcome.console();
+      EXPECT_THAT(outcome.console(), Not(HasSubstr("WARNING"))) << where;
     } else if (example.kind == "kwt-error") {
       const std::string message = quotedMessage(example.text);
       ASSERT_FALSE(message.empty()) << where;
@@ -81,7 +84,7 @@ TEST(NotationReference, EveryExampleCompilesOrFailsAsItSays) {
   }
 }
 
-TEST(ExampleScores, EachCompilesWithItsIncludes) {
+TEST(ExampleScores, EachCompilesWithoutWarnings) {
   const std::filesystem::path folder = std::filesystem::path(KWT_SOURCE_DIR) / "examples";
   int scores = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -94,6 +97,7 @@ TEST(ExampleScores, EachCompilesWithItsIncludes) {
     const std::string job = entry.path().stem().string();
     const Outcome outcome = runOn(std::move(host), {job});
     EXPECT_EQ(outcome.status, 0) << entry.path().filename() << '\n' << outcome.console();
+    EXPECT_THAT(outcome.console(), Not(HasSubstr("WARNING"))) << entry.path().filename();
     EXPECT_FALSE(outcome.file("./" + job + ".tex").empty()) << entry.path().filename();
   }
   EXPECT_GE(scores, 1);

@@ -33,6 +33,13 @@ TEST(Includes, NestedFilesKeepTheirOwnLineNumbers) {
                                                                "% inner : 1", "i : 2", "p : 3", "b : 2"));
 }
 
+TEST(Includes, NameRunsToTheEndOfTheLineHoweverLong) {
+  const std::string name = "folder/" + std::string(100, 'n') + ".kwt";
+  InputFixture input("AR" + name + "\nb");
+  input.host.files[name] = "c";
+  EXPECT_EQ(input.readMusic(), "cb");
+}
+
 TEST(Includes, MissingFileIsLookedForInTheModuleFolder) {
   InputFixture input("ARdefs.kwt");
   input.host.environment["KWTMODDIR"] = "mods/  ";
@@ -105,7 +112,7 @@ TEST(Includes, GlobalFileComesFromTheModuleFolder) {
   EXPECT_FALSE(empty.source().includes.insertGlobal());
 }
 
-/// The score with music that includes "defs.kwt", and the files it needs.
+/// A score of the music, with the files that it includes.
 Outcome compileWithIncludes(std::string_view music, std::map<std::string, std::string> files) {
   MemoryHost host;
   host.files = std::move(files);
@@ -122,13 +129,17 @@ TEST(Includes, IncludedMusicIsWrittenAsIfItStoodThere) {
 }
 
 TEST(Includes, ErrorsAreShownWithTheLineNumberOfTheirOwnFile) {
-  const std::map<std::string, std::string> files = {{"outer.kwt", "c4 d e f |\nARinner.kwt\n\nq"},
-                                                    {"inner.kwt", "%\nc4 d e f |\n  q"}};
-  const Outcome inner = compileWithIncludes("c44 d e f |\nARouter.kwt\ng0 /", files);
+  const std::string_view music = "c44 d e f |\nARouter.kwt\ng0 /";
+  const Outcome inner =
+      compileWithIncludes(music, {{"outer.kwt", "ARinner.kwt"}, {"inner.kwt", "%\nc4 d e f |\n  q"}});
   EXPECT_EQ(inner.status, 1);
   EXPECT_THAT(inner.console(), HasSubstr("\n ERROR in include file named above, description given below\n"));
   EXPECT_EQ(inner.error(), "line 3, bar 0, column 3: This character is not allowed here");
   EXPECT_EQ(inner.file("kwtaerr.dat"), "     3\n");
+
+  const Outcome outer =
+      compileWithIncludes(music, {{"outer.kwt", "ARinner.kwt\n\n\nq"}, {"inner.kwt", "%\nc4 d e f |"}});
+  EXPECT_EQ(outer.error(), "line 4, bar 0, column 1: This character is not allowed here");
 
   const Outcome after = compileWithIncludes("c44 d e f |\nARdefs.kwt\nq", {{"defs.kwt", "c4 d e f |\n"}});
   EXPECT_EQ(after.error(), "line 7, bar 3, column 1: This character is not allowed here");

@@ -119,6 +119,22 @@ TEST(Hairpins, PostScriptStyleFillsInTheStartAtTheEnd) {
   EXPECT_EQ(written(bar, dynamics), "\\Icresc1{-7}{1.2}\\Tcresc1{-7}{1.2}%");
 }
 
+TEST(Hairpins, PostScriptStyleNumbersThoseOpenAtOnce) {
+  OneBar bar;
+  bar.add(with(noteAt(30), {kCrescendo}));
+  DynamicsWriter dynamics(SlurStyle::postScript, 20);
+  for (int staff = 0; staff < 12; ++staff) {
+    bar.block.voices[0].staff = staff;
+    dynamics.write(bar.site(0), bar.pen);
+  }
+  MemoryHost host;
+  Console console(host);
+  dynamics.finish(bar.document, console);
+  const std::string text = bar.text();
+  EXPECT_NE(text.find("\\Icresc9{-5}{1.2}\\Icresc{10}{-5}{1.2}"), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with("\\Icresc{12}{-5}{1.2}")) << text;
+}
+
 TEST(Hairpins, EndWithTheNumberTheyStartedWith) {
   // A block may number the voices of a staff otherwise than the block before it.
   OneBar bar;

@@ -24,6 +24,23 @@ TEST(MarkingsInScores, ComeOutAsWritten) {
   });
 }
 
+TEST(MarkingsInScores, KeepWhatWouldOverflowOrBeLost) {
+  expectMusic({
+      {"GX17c d4 e f g /", "\\shlft{110}{\\zcu c}"},
+      {"c4 oT100 d e f /", "\\Trille{'g}{100.0}"},
+      {"c4 om+0+.03 d e f /", "\\roffset{.0}{\\mordent{'g}}"},
+      {"c44 GAc7 d44 e f /", "\\gaft{1.5}{\\zcu{'''c}}\\advance\\transpose21"},
+      {"c4 GAd Gse f4 g a /", "\\gaft{1.5}{\\zcu d}\\shlft8{\\islurd0e\\zcu e}\\tslur0f"},
+      {"c9d ze /", "\\zbreve e"},
+      {"c4 D\"dolce\" D< d e f D< /", "{\\medtype\\it dolce}\\hpstrt10"},
+      {"r4 ofd r o. r+2 o> r-10 of /", "\\fermatadown f\\qp\\lpz{'b}\\qp\\usf e"},
+      {"c4d o) o> d8 e4 f /", "\\usf{'e}\\qum"},
+      {"Ap r4 s r s c c /", "\\islurd0g\\qp\\tslur0g"},
+      {"Ap c0 D< /", "\\Icresc1{-6}{1.2}"},
+  });
+  expectMusic({{"G2c ds e4 d c2 /", "\\zqb0c\\off{10.1pt}\\tbu0"}}, Staves{.size = 24});
+}
+
 TEST(MarkingsInScores, StopWhereASlurCannotBeWritten) {
   expectFailures({{"c4 ( ) d4 e f /", "Bad place in doslur"}});
 }

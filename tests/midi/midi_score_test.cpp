@@ -226,13 +226,31 @@ TEST(MidiScore, SixteenthVoiceIsRefused) {
   EXPECT_TRUE(failureOf([] { Piece(16).midi(); }));
 }
 
+TEST(MidiScore, StavesOfTheInstrumentsMustComeToThoseOfTheHeader) {
+  Piece piece(3);
+  piece.score.header.instruments = {{"", 1}, {"", 1}};
+  EXPECT_EQ(fatalTextOf([&] { piece.midi(); }), " Screwup!\n");
+  piece.score.header.instruments = {{"", 3}, {"", 2}};
+  EXPECT_EQ(fatalTextOf([&] { piece.midi(); }), "");
+}
+
+TEST(MidiScore, MeterTooWideForItsEventIsRefusedWhereItStands) {
+  Piece piece(1);
+  const SourcePosition where{.line = 7, .column = 3};
+  piece.score.blocks.push_back({.symbols = {{MeterCommand{{256, 4}, {256, 4}}, where}}});
+  const std::optional<Failure> failure = failureOf([&] { piece.midi(); });
+  EXPECT_EQ(failure, (Failure{"A MIDI meter can have at most 255 beats!", 7, 3}));
+}
+
 TEST(MidiScore, TwentyOneChordNotesStopTheRun) {
   Piece piece(1);
   Note chord = note(kC, kWhole);
   chord.chord.resize(20, ChordNote{{}, kE});
   piece.play({{0, false, {chord}}});
   chord.chord.emplace_back();
-  EXPECT_EQ(fatalTextOf([&] { piece.play({{0, false, {chord}}}); }),
+  EXPECT_EQ(fatalTextOf([&] {
+              piece.play({{0, false, {chord}}});
+            }),
             "\n 21 chord notes is too many for midi processor\n");
 }
 
@@ -260,12 +278,16 @@ TEST(MidiScore, WritesTheFileAfterSayingSo) {
 TEST(MidiScore, TrialPassesCollectNothingButShowTheTraces) {
   Piece piece(1);
   piece.collects = false;
-  piece.midi().apply(commandOf({{.kind = MidiItem::Kind::tempo, .number = 90}}));
+  piece.midi().apply(commandOf(
+      {{.kind = MidiItem::Kind::tempo, .number = 90}, {.kind = MidiItem::Kind::balances, .values = {40}}}));
   piece.play({{0, false, {note(kC, kWhole)}}});
   EXPECT_TRUE(piece.midi().files("song").empty());
   EXPECT_EQ(piece.shown(),
-            " #11946 In getmidi,durg:t\n"
-            " #11946 In getmidi,durg: \n");
+            concat(" #11946 In getmidi,durg:t\n"
+                   " #11946 In getmidi,durg:b\n"
+                   " #12077 set midibal to",
+                   padded(40, 12), "\n #12086 midbc0,1,midibal1,2:", padded(0, 12), padded(0, 12),
+                   padded(40, 12), padded(64, 12), "\n #11946 In getmidi,durg: \n"));
 }
 
 TEST(MidiScore, ScoreWithoutMidiCommandWritesNoFile) {

@@ -12,9 +12,17 @@ std::string bars(int count) {
 }
 
 TEST(MeterCommands, SetTheBarLengthInBothForms) {
-  for (const auto& [meter, length] : {std::pair{"m3/4/3/4", 48}, {"m3434", 48}, {"m6868", 48}, {"m2/2/2/2", 64},
-                                      {"m12/8/12/8", 96}, {"m128128", 96}}) {
-    const Scanned scanned = scan(concat("c0 /\n", meter, " c", length == 48 ? "2d" : length == 64 ? "0" : "0d", " /"));
+  for (const auto& [meter, length] : {std::pair{"m3/4/3/4", 48},
+                                      {"m3434", 48},
+                                      {"m6868", 48},
+                                      {"m2/2/2/2", 64},
+                                      {"m12/8/12/8", 96},
+                                      {"m128128", 96}}) {
+    const Scanned scanned = scan(concat("c0 /\n", meter, " c",
+                                        length == 48   ? "2d"
+                                        : length == 64 ? "0"
+                                                       : "0d",
+                                        " /"));
     EXPECT_THAT(scanned.score.blocks[1].barLengths, ElementsAre(length)) << meter;
     EXPECT_TRUE(scanned.rhythms[1].bars[0].meterChange) << meter;
   }
@@ -86,12 +94,13 @@ TEST(SystemCommands, SetSystemsPagesAndSizeInTheFirstBlock) {
       {"Sx c0 /", R"(A digit must follow "S")"},
       {"S4Px c0 /", "Must have a number here"},
       {"S4x c0 /", R"(line 5, bar 1, column 3: Illegal character in "S" symbol)"},
-      {"S4m18 c0 /", "line 5, bar 1, column 4: Musicsize must be 16, 20, 24, or 29"},
+      {"S4m18 c0 /", "line 5, bar 1, column 5: Musicsize must be 16, 20, 24, or 29"},
   });
 }
 
 TEST(LineBreaks, AreRecordedForTheLayout) {
-  const Scanned scanned = scan(bars(2) + "L3S.8P2Mi.1+2cr- c0 /\n" + bars(3) + "L6M c0 /\n", kTwoPagesSixSystems);
+  const Scanned scanned =
+      scan(bars(2) + "L3S.8P2Mi.1+2cr- c0 /\n" + bars(3) + "L6M c0 /\n", kTwoPagesSixSystems);
   const std::vector<LineBreak>& breaks = scanned.score.settings.lineBreaks;
   ASSERT_EQ(countOf(breaks), 2);
   EXPECT_EQ(breaks[0].bar, 2);
@@ -136,7 +145,8 @@ TEST(LineBreaks, RefuseFaultyBreaks) {
 
 TEST(LineBreaks, AfterAShortSystemTakePagesAndMovementsWithoutAWarning) {
   std::string console;
-  const Scanned scanned = scanText(scoreText(bars(2) + "L3S.8P2 c0 /\n" + bars(3), kTwoPagesSixSystems), &console);
+  const Scanned scanned =
+      scanText(scoreText(bars(2) + "L3S.8P2 c0 /\n" + bars(3), kTwoPagesSixSystems), &console);
   EXPECT_THAT(console, Not(HasSubstr("Need blank here")));
   EXPECT_EQ(scanned.score.settings.lineBreaks[0].page, 1);
   const Scanned coda = scan(bars(2) + "L3S.8 c0 /\nLC.5n c0 /\n" + bars(2), kTwoPagesSixSystems);
@@ -187,7 +197,7 @@ TEST(TextCommands, RefuseFaultyCommands) {
       {"w7.5ix c0 /", "line 5, bar 1, column 6: This character should be a blank"},
       {"w7.5q c0 /", R"(Illegal unit; must be "p","i",or"m")"},
       {"c0 /\nw500 c0 /", "Symbol must go at top of first input block"},
-      {"c2 d\nh\ntext\nc2 /", R"(line 6, bar 1, column 1: You entered "h" not at beginning of block)"},
+      {"c2 d\nh\ntext\nc2 /", R"(line 6, bar 2, column 1: You entered "h" not at beginning of block)"},
       {"c2 d\nl\ntext\nc2 /", R"(You entered "l" not at beginning of block)"},
       {"c0 P /", "Only allowed at beginning of block"},
       {"Px c0 /", R"(Only "l","r","c" or digit allowed after "P")"},
@@ -260,8 +270,8 @@ TEST(Options, SetWhatTheLayoutNeeds) {
   std::vector<Option::Kind> kinds;
   for (const Option& option : scanned.first<OptionsCommand>().options) kinds.push_back(option.kind);
   EXPECT_THAT(kinds, ElementsAre(Option::Kind::barSkip, Option::Kind::equalSystems, Option::Kind::optimise,
-                                 Option::Kind::postScriptSlurs, Option::Kind::tuplets, Option::Kind::keyboardRests,
-                                 Option::Kind::instrumentSizes));
+                                 Option::Kind::postScriptSlurs, Option::Kind::tuplets,
+                                 Option::Kind::keyboardRests, Option::Kind::instrumentSizes));
 
   const Settings preset = scan("Ac4 c0 /").score.settings;
   EXPECT_FLOAT_EQ(preset.page.width, 499);
@@ -283,7 +293,8 @@ TEST(Options, RefuseFaultyLetters) {
       {"Ax c0 /", R"(line 5, bar 1, column 2: After "A" must follow one of abcdeiILNprRsSTvV)"},
       {"Ax c0 /", " For AS, since ver. 2.7, must only have noinst args."},
   });
-  expectFailures({{"ASs0 c0 /\nc0 /\nc0 /", R"(After "AS", need nv instances of "s,t,-,0")"}}, {.clefs = "ttt"});
+  expectFailures({{"ASs0 c0 /\nc0 /\nc0 /", R"(After "AS", need nv instances of "s,t,-,0")"}},
+                 {.clefs = "ttt"});
   EXPECT_EQ(compile("AN3\"part.kwt\"\nc0 /").status, 0);
 }
 

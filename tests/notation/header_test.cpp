@@ -37,7 +37,8 @@ TEST(Header, IsReadWhateverTheLinesItsNumbersStandOn) {
 }
 
 TEST(Header, GivesTheStavesOfEachInstrumentAfterANegativeCount) {
-  const Scanned scanned = scanText("3 -2 1 2 4 4 4 4 0 0 1 1 20 0\nflute\npiano\ntbt\n.\\out\\\nc0 /\nc0 /\nc0 /\n");
+  const Scanned scanned =
+      scanText("3 -2 1 2 4 4 4 4 0 0 1 1 20 0\nflute\npiano\ntbt\n.\\out\\\nc0 /\nc0 /\nc0 /\n");
   const Header& header = scanned.score.header;
   ASSERT_EQ(countOf(header.instruments), 2);
   EXPECT_EQ(header.instruments[0].staffCount, 1);
@@ -61,7 +62,8 @@ TEST(Header, RefusesWhatWouldLeaveNoScoreToSet) {
       {twoStaves("0 1 4 4 4 4 0 0 1 1 20 0"), "In setup data, number of voices must be at least 1"},
       {twoStaves("2 0 4 4 4 4 0 0 1 1 20 0"), "In setup data, there must be at least one instrument"},
       {twoStaves("2 -2 0 2 4 4 4 4 0 0 1 1 20 0"), "In setup data, every instrument must have a staff"},
-      {"2 -1 1 4 4 4 4 0 0 1 1 20 0\nboth\ntb\n./\nc0 /\nc0 /\n", "the staves of the instruments must add up to nv"},
+      {"2 -1 1 4 4 4 4 0 0 1 1 20 0\nboth\ntb\n./\nc0 /\nc0 /\n",
+       "the staves of the instruments must add up to nv"},
       {twoStaves("2 2 0 4 4 4 0 0 1 1 20 0"), "In setup data, mtrnum must be >0"},
       {twoStaves("2 2 4 5 4 4 0 0 1 1 20 0"), "You entered an invalid note-length value:"},
       {twoStaves("2 2 4 4 4 4 -1 0 1 1 20 0"), "In setup data, mtrnum0 cannot be negative"},
@@ -75,7 +77,8 @@ TEST(Header, MarksAFaultyClefLineOrPath) {
   expectRefused({
       {twoStaves(kNumbers, "tx"), "line 4, bar 0, column 2: There should be a clef symbol here"},
       {twoStaves(kNumbers, "tbt"), "line 4, bar 0, column 3: There should be a blank here"},
-      {twoStaves(kNumbers, "tb", "./out"), R"(line 5, bar 0, column 5: Last character of pathname is not "/",":", or "\")"},
+      {twoStaves(kNumbers, "tb", "./out"),
+       R"(line 5, bar 0, column 5: Last character of pathname is not "/",":", or "\")"},
   });
 }
 

@@ -99,6 +99,7 @@ TEST(GraceSymbols, RefuseFaultyGroups) {
       {"GXc c4 d e f /", R"(A number must follow "X" in a grace note)"},
       {"Gc45 c4 d e f /", R"(Only one of "+-1234567" allowed here in grace)"},
       {"Gcq c4 d e f /", "line 5, bar 1, column 3: Illegal character after note name in grace"},
+      {"G0 c4 d e f /", "line 5, bar 1, column 2: A grace group must have at least one note"},
   });
   const GraceSymbol after = scan("c4 G2Asm2X1.5d4+ es d e f /").first<GraceSymbol>();
   EXPECT_EQ(after.options.kind, GraceKind::after);
@@ -164,7 +165,8 @@ TEST(FigureSymbols, CarryTheirTextTimeAndRaise) {
 
 TEST(LiteralSymbols, AreCheckedAndKeptAsWritten) {
   expectFailures({
-      {"\\\\\\\\x\\ c4 d e f /", "line 5, bar 1, column 4: Literal TeX string cannot start with 4 backslashes"},
+      {"\\\\\\\\x\\ c4 d e f /",
+       "line 5, bar 1, column 4: Literal TeX string cannot start with 4 backslashes"},
       {"\\" + std::string(128, 'x') + "\\ c4 d e f /", "TeX string must have <129 char, end with backslash"},
       {std::string(114, ' ') + "c4 \"la\" d e f /", "kwtlyr string cannot extend past position 120"},
       {"c4 \"la\"@c d e f /", R"(There must be "a" or "b" here)"},
@@ -210,7 +212,8 @@ TEST(BeamSymbols, AreCheckedAndCarryTheirOptions) {
       {"c4 ?1 d e f /", R"(line 5, bar 1, column 5: Expecting "-")"},
       {"c4 ?-x d e f /", "Expecting number"},
       {"[m5 c8 d ] e4 f2 /", "Forced multiplicity for a beam must be 1, 2, 3, or 4"},
-      {"[2 c8 d ] e4 f2 /", R"(line 5, bar 1, column 2: After "[", digits must now be preceeded by "+" or "-")"},
+      {"[2 c8 d ] e4 f2 /",
+       R"(line 5, bar 1, column 2: After "[", digits must now be preceeded by "+" or "-")"},
       {"[2 c8 d ] e4 f2 /", " Sorry for the inconvenience.  --The Management"},
       {"[x c8 d ] e4 f2 /", "Illegal character after ["},
       {"[ c8 [ d ] e4 f2 /", "Started forced beam while another was open"},

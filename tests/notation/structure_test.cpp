@@ -47,7 +47,8 @@ TEST(VoiceLines, OpenASecondVoiceWithAnyCharacterRightAfterTheSlash) {
 
   std::string voices;
   for (int staff = 0; staff < kMostVoices; ++staff) voices += staff == 0 ? "c0 //\nc0 /\n" : "c0 /\n";
-  expectFailures({{voices, " Cannot have more than 24 lines of music at once"}}, {.clefs = std::string(24, 't')});
+  expectFailures({{voices, " Cannot have more than 24 lines of music at once"}},
+                 {.clefs = std::string(24, 't')});
 }
 
 TEST(VoiceLines, EndWithChecksOfWhatIsStillOpen) {
@@ -63,7 +64,8 @@ TEST(VoiceLines, EndWithChecksOfWhatIsStillOpen) {
 }
 
 TEST(VoiceLines, WarnOfAMarkThatNoNoteFollows) {
-  for (const std::string_view music : {"c0 Rl /", "c0 Cb /", "c0 Gc /", "c0 \\mark\\ /", "c0 \"la\" /"}) {
+  for (const std::string_view music :
+       {"c0 Rl /", "c0 Cb /", "c0 Gc /", "c0 \\mark\\ /", "c0 \"la\" /", "c0 K+0+1 /", "c0 V1 /"}) {
     std::string console;
     scanText(scoreText(music), &console);
     EXPECT_THAT(console, HasSubstr("WARNING: No note follows this mark in its voice; it is lost")) << music;
@@ -84,7 +86,8 @@ TEST(InputEnd, WithoutASlashIsMendedWithAWarning) {
 TEST(InputEnd, InsideABlockLeavesItsBarsOutWithAWarning) {
   const Outcome outcome = compile("c0 /\nd0 /\ne0 /", kTwoStaves);
   EXPECT_EQ(outcome.status, 0) << outcome.console();
-  EXPECT_THAT(outcome.console(), HasSubstr("WARNING: The input ends inside a block, whose bars are left out"));
+  EXPECT_THAT(outcome.console(),
+              HasSubstr("WARNING: The input ends inside a block, whose bars are left out"));
   const Scanned scanned = scan("c0 /\nd0 /\ne0 /", kTwoStaves);
   EXPECT_EQ(countOf(scanned.score.blocks), 1);
   EXPECT_EQ(countOf(scanned.score.tail), 2);

@@ -47,7 +47,8 @@ TEST(TupletSymbols, TakeMarksBetweenTheirNotes) {
 
 TEST(TupletSymbols, RefuseFaultyHeaders) {
   expectFailures({
-      {"c4x0 d e f2d /", R"(line 5, bar 1, column 4: First char after "x" in xtuplet must be "1"-"9" or "T")"},
+      {"c4x0 d e f2d /",
+       R"(line 5, bar 1, column 4: First char after "x" in xtuplet must be "1"-"9" or "T")"},
       {"c4x100 d e f2d /", "Xtuplet cannot have more than 99 notes"},
       {"c4x3q d e f2d /", R"(line 5, bar 1, column 5: Only legal characters here are " ","D","F","n")"},
       {"c4x3Dq d f2d /", R"(line 5, bar 1, column 6: Only legal characters here are " ","n")"},

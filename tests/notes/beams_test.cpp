@@ -83,7 +83,8 @@ TEST(Beams, NotesAfterATupletKeepTheirDotsAndTheBeam) {
   EXPECT_THAT(fixture.write(), testing::HasSubstr("\\qb1e\\tbu1\\qbp1f"));
 
   BarFixture rested;
-  for (const Level level : {29, 30, 0}) rested.add(level ? note(level, kEighth) : rest(kEighth)).placed.multiplicity = 1;
+  for (const Level level : {29, 30, 0})
+    rested.add(level ? note(level, kEighth) : rest(kEighth)).placed.multiplicity = 1;
   rested.add(note(32, kEighth)).placed.multiplicity = 1;
   makeTuplet(rested.block.voices[0].notes, 0, 3, kQuarter);
   rested.beam(0, 3);

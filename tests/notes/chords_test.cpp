@@ -140,7 +140,7 @@ std::vector<std::optional<int>> shiftsOf(std::initializer_list<std::pair<Acciden
 }
 
 using Shifts = std::vector<std::optional<int>>;
-constexpr std::nullopt_t kStays = std::nullopt;
+constexpr int kStays = 0;
 
 TEST(ChordAccidentals, MoveLeftOutOfEachOthersWay) {
   using enum AccidentalKind;

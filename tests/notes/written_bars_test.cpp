@@ -24,7 +24,8 @@ TEST(WrittenBars, BeamsOpenAndClose) {
 
 TEST(WrittenBars, WholeBarRestsStandInTheMiddle) {
   expectMusic({
-      {"r0 /", "\\pnotes{5.66}\\en\\def\\value{0}\\def\\atnextbar{\\znotes\\CenterBar{\\pause}{-2}{\\value}\\en}"},
+      {"r0 /",
+       "\\pnotes{5.66}\\en\\def\\value{0}\\def\\atnextbar{\\znotes\\CenterBar{\\pause}{-2}{\\value}\\en}"},
       {"rp /", "\\CenterBar{\\pausc}{-2}{\\value}\\en}"},
   });
 }

@@ -69,6 +69,14 @@ TEST(Optimiser, KeepsAForcedLineBreakOnItsBar) {
   EXPECT_THAT(outcome.console(), Not(HasSubstr("  Bar")));
 }
 
+TEST(Optimiser, AnOptionInTheScoreRunsItWithoutAFirstIterationLine) {
+  const Outcome outcome = compile("Ao c4 d e f /");
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.console(), HasSubstr(" Starting first KWT pass\n"));
+  EXPECT_THAT(outcome.console(), HasSubstr(" Optimum located, numit:"));
+  EXPECT_THAT(outcome.console(), Not(HasSubstr("Starting an iteration")));
+}
+
 TEST(Optimiser, RefusesAPieceWithoutAPageCount) {
   Staves staves;
   staves.pages = 0;

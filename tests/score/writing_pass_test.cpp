@@ -41,6 +41,7 @@ TEST(WritingPass, DrawsTheSignThatEndedTheBlockBefore) {
   expectMusic({
       {"c4 d e f Rd /\ng4 a b c /", "% Bar count 2\n\\setdoublebar\n\\xbar\n"},
       {"c4 d e f Rb /\ng4 a b c /", "% Bar count 2\n\\xbar\n"},
+      {"c4 d e f Rz /\ng4 a b c /", "% Bar count 2\n\\setzalaligne\n\\xbar\n"},
   });
 }
 
@@ -181,10 +182,10 @@ TEST(SystemStarts, DefineTheFigureDropOfEachSystem) {
 }
 
 TEST(SystemStarts, EndAndRestartAPostScriptSlurAtTheBreak) {
-  const Outcome outcome = compile("Apl c4 ( d e f /\nL2 g4 a ) b c /", systems(2));
-  ASSERT_EQ(outcome.status, 0) << outcome.console();
-  EXPECT_THAT(outcome.music(), HasSubstr("\\tslur"));
-  EXPECT_THAT(outcome.music(), HasSubstr("\\off{-\\afterruleskip}"));
+  expectMusic({{"Apl c4 ( d e f /\nL2 g4 a ) b c /",
+                "% Bar count 2\n\\znotes\\roffset{-.4}{\\tslur0{d}}\\en\\alaligne\n"
+                "\\znotes\\off{-\\afterruleskip}\\isd0{d}{-.7}\\off{\\afterruleskip}\\en\\pnotes"}},
+              systems(2));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "notation/commands/command_scanner.h"
 #include "support/numeric.h"
 
-// "C" changes the clef, "R" writes repeats and bar lines, "V" a volta, "B" switches the stem rule of bass staves
-// and "W" sets the smallest space of a bar.
+// "C" changes the clef, "R" writes repeats and bar lines, "V" a volta, "B" switches the stem rule of bass
+// staves and "W" sets the smallest space of a bar.
 
 namespace kwt {
 namespace {

@@ -38,8 +38,9 @@ void readInstrumentList(ScanContext& context, const Header& header, MovementComm
   for (int k = 0; k < *count; ++k) {
     const std::optional<int> number = readListNumber(reader, written);
     if (!number) {
-      reader.fail(written.size() == 1 ? concat("Illegal instrument number ", written, " at movement break!")
-                                      : concat("Illegal 2-digit instrument number ", written, " at movement break!"));
+      reader.fail(written.size() == 1
+                      ? concat("Illegal instrument number ", written, " at movement break!")
+                      : concat("Illegal 2-digit instrument number ", written, " at movement break!"));
     }
     if (*number > instrumentCount) reader.fail("New instrument number must be <= original noinst!");
     instruments.push_back(*number - 1);
@@ -73,7 +74,8 @@ MovementCommand readMovement(ScanContext& context, const Header& header) {
       movement.continuesBarNumbers = true;
     } else if (option == 'r') {
       const char sign = reader.next();
-      if (sign != '+' && sign != '-') reader.fail(R"(Must have "+" or "-" after "r" as movement break option!)");
+      if (sign != '+' && sign != '-')
+        reader.fail(R"(Must have "+" or "-" after "r" as movement break option!)");
       movement.showsNames = sign == '+';
     } else if (option == 'n') {
       readInstrumentList(context, header, movement);
@@ -107,7 +109,8 @@ void readPageBreak(ScanContext& context, LineBreak& lineBreak) {
   if (!isOneOf(reader.next(), "123456789")) reader.fail("Need integer to define forced page break!");
   const int page = nearest(reader.number());
   if (page > context.settings.pageCount) reader.failBefore("Forced page break at page num > npages!");
-  for (auto before = context.settings.lineBreaks.rbegin(); before != context.settings.lineBreaks.rend(); ++before) {
+  for (auto before = context.settings.lineBreaks.rbegin(); before != context.settings.lineBreaks.rend();
+       ++before) {
     if (!before->page) continue;
     if (*before->page + 1 >= page) reader.failBefore("Forced page break numbers must increase!");
     break;
@@ -183,7 +186,8 @@ void scanLineBreak(ScanContext& context, const Header& header) {
   }
   if (reader.current() == 'S') readShortSystem(context, command);
   if (reader.current() == 'P') readPageBreak(context, lineBreak);
-  if (reader.current() != ' ' && reader.current() != 'M') reader.fail("Illegal character in linebreak symbol!");
+  if (reader.current() != ' ' && reader.current() != 'M')
+    reader.fail("Illegal character in linebreak symbol!");
   if (reader.current() == 'M') {
     command.movement = readMovement(context, header);
     lineBreak.movementIndent = movementIndent(settings, *command.movement, header);

@@ -5,7 +5,10 @@
 namespace kwt {
 
 CommandScanner::CommandScanner(ScanContext& context, Source& source, const Header& header)
-    : context_(context), source_(source), header_(header), midi_(countOf(header.instruments), context.console) {}
+    : context_(context),
+      source_(source),
+      header_(header),
+      midi_(countOf(header.instruments), context.console) {}
 
 bool CommandScanner::scan(char first) {
   ScanContext& context = context_;

@@ -10,9 +10,10 @@ constexpr std::string_view kIllegalMeter = R"(Illegal character in "m" command f
 
 /// The digits of a number in the slash form "m12/8/12/8", from `first` up to the column before `end`.
 int slashNumber(const Reader& reader, int first, int end) {
+  constexpr int kLongestNumber = 3;
   int value = 0;
   for (int column = first; column < end; ++column) {
-    if (!isDigit(reader.at(column))) reader.failAt(column, kIllegalMeter);
+    if (!isDigit(reader.at(column)) || column - first >= kLongestNumber) reader.failAt(column, kIllegalMeter);
     value = value * 10 + digitValue(reader.at(column));
   }
   return value;
@@ -36,7 +37,8 @@ int compactNumber(Reader& reader, bool isNumerator) {
 /// on the character that ends it.
 Meter readMeter(Reader& reader) {
   const int start = reader.column();
-  const bool slashForm = reader.at(start + 1) == '/' || reader.at(start + 2) == '/' || reader.at(start + 3) == '/';
+  const bool slashForm =
+      reader.at(start + 1) == '/' || reader.at(start + 2) == '/' || reader.at(start + 3) == '/';
   if (!slashForm) {
     const int numerator = compactNumber(reader, true);
     return {numerator, compactNumber(reader, false)};
@@ -73,7 +75,8 @@ void scanMeterChange(ScanContext& context) {
   if (command.meter.numerator == 0) reader.failBefore("Digit 0 not allowed here!");
   const std::optional<int> beat = durationOfCode(command.meter.denominator);
   if (!beat) {
-    throw FatalError(Transcript().print().say("You entered an invalid note-length value:", command.meter.denominator));
+    throw FatalError(
+        Transcript().print().say("You entered an invalid note-length value:", command.meter.denominator));
   }
   command.printed = readMeter(reader);
   timing.changeBarLength(command.meter.numerator * *beat);
@@ -109,7 +112,8 @@ std::vector<InstrumentTransposition> readInstrumentTranspositions(Reader& reader
     --entry.instrument;
     const char transpositionSign =
         readSign(reader, R"(1st character after instrument number must be "+,-"!)");
-    entry.transposition = readSignedWhole(reader, transpositionSign, "There must be a transposition amount here!");
+    entry.transposition =
+        readSignedWhole(reader, transpositionSign, "There must be a transposition amount here!");
     const char keySign = readSign(reader, R"(1st character after transposition amount must be "+,-"!)");
     entry.key = readSignedWhole(reader, keySign, "There must be a key indicator here!");
     checkKey(reader, entry.key);
@@ -129,6 +133,7 @@ void addKeyChange(ScanContext& context, int key, const Header& header) {
   checkKey(context.reader, signature);
   context.settings.keyChanges.push_back(
       {.barsBefore = timing.barsCompleted() + (insideBar ? 1 : 0), .insideBar = insideBar, .key = signature});
+  context.state.markForNextNote = context.symbols.position();
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ void OptionReader::readSizes(Option& option) {
   for (int instrument = 0; instrument < countOf(header_.instruments); ++instrument) {
     const char size = reader_.next();
     if (!isOneOf(size, "-0st")) reader_.fail(R"(After "AS", need nv instances of "s,t,-,0"!)");
-    const InstrumentSize given = size == 't'                ? InstrumentSize::tiny
+    const InstrumentSize given = size == 't'                  ? InstrumentSize::tiny
                                  : size == '-' || size == 's' ? InstrumentSize::small
                                                               : InstrumentSize::normal;
     option.sizes.push_back(given);
@@ -206,11 +206,12 @@ void OptionReader::checkPartName() {
   if (reader_.column() != 2) reader_.fail(R"("AN" must start in column 1!)");
   const std::string_view line = reader_.line();
   const std::size_t quote = line.find('"');
-  const bool quoteInPlace =
-      quote != std::string_view::npos && (quote == 3 || quote == 4) && isOneOf(reader_.at(3), "123456789") &&
-      (quote == 3 || isOneOf(reader_.at(4), "012"));
+  const bool quoteInPlace = quote != std::string_view::npos && (quote == 3 || quote == 4) &&
+                            isOneOf(reader_.at(3), "123456789") &&
+                            (quote == 3 || isOneOf(reader_.at(4), "012"));
   if (!quoteInPlace) reader_.fail(R"("AN" must be followed by inst. #, then quote!)");
-  if (line.find('"', quote + 1) == std::string_view::npos) reader_.fail(R"(In "AN", file name must be in quotes!)");
+  if (line.find('"', quote + 1) == std::string_view::npos)
+    reader_.fail(R"(In "AN", file name must be in quotes!)");
   reader_.skipRestOfLine();
 }
 

@@ -1,8 +1,8 @@
 #include "notation/commands/command_scanner.h"
 #include "support/numeric.h"
 
-// "T" gives a title line, "h" a heading or the text height, "l" a lower text, "w" the text width, "P" the page
-// numbers. The texts of "T", "h" and "l" are the next input line.
+// "T" gives a title line, "h" a heading or the text height, "l" a lower text, "w" the text width, "P" the
+// page numbers. The texts of "T", "h" and "l" are the next input line.
 
 namespace kwt {
 namespace {

@@ -66,7 +66,8 @@ void scanBeamStart(ScanContext& context) {
     } else if (c == '+' || c == '-') {
       readBeamNumber(reader, beam, numbers, c);
     } else if (c == 'm') {
-      if (!isOneOf(reader.next(), "1234")) reader.fail("Forced multiplicity for a beam must be 1, 2, 3, or 4!");
+      if (!isOneOf(reader.next(), "1234"))
+        reader.fail("Forced multiplicity for a beam must be 1, 2, 3, or 4!");
       beam.options.multiplicity = digitValue(reader.current());
     } else if (isDigit(c)) {
       failDigit(reader);

@@ -64,7 +64,8 @@ void readOffsets(Reader& reader, DynamicSymbol& symbol) {
   reader.next();
   constexpr float kTenths = 10.0F;
   const int tenths = nearest(kTenths * reader.number());
-  if (tenths > kMostShiftTenths) reader.failBefore("Horizontal offset for dynamic mark must be (-25.5,25.5)!");
+  if (tenths > kMostShiftTenths)
+    reader.failBefore("Horizontal offset for dynamic mark must be (-25.5,25.5)!");
   symbol.dynamic.shift = second == '-' ? -tenths : tenths;
   symbol.shiftGiven = true;
   if (reader.current() != ' ') reader.fail("There should be a blank here!");
@@ -74,7 +75,8 @@ void readOffsets(Reader& reader, DynamicSymbol& symbol) {
 
 void scanDynamic(ScanContext& context) {
   Reader& reader = context.reader;
-  if (!context.timing.voiceHasNotes()) reader.fail(R"("D" must not come before any notes have been entered!)");
+  if (!context.timing.voiceHasNotes())
+    reader.fail(R"("D" must not come before any notes have been entered!)");
   DynamicSymbol symbol;
   if (reader.peek() == '"') {
     readText(reader, symbol.dynamic);

@@ -9,6 +9,7 @@ void readGraceOptions(Reader& reader, GraceOptions& options, int& count) {
     const char option = reader.next();
     if (isDigit(option)) {
       count = nearest(reader.number());
+      if (count < 1) reader.failBefore("A grace group must have at least one note!");
       reader.back();
     } else if (option == 'A' || option == 'W') {
       options.kind = option == 'A' ? GraceKind::after : GraceKind::beforeNext;
@@ -19,7 +20,8 @@ void readGraceOptions(Reader& reader, GraceOptions& options, int& count) {
     } else if (option == 's') {
       options.slurred = true;
     } else if (option == 'm') {
-      if (!isOneOf(reader.next(), "01234")) reader.fail(R"(A digit less than 5 must follow "m" in a grace note!)");
+      if (!isOneOf(reader.next(), "01234"))
+        reader.fail(R"(A digit less than 5 must follow "m" in a grace note!)");
       options.flags = digitValue(reader.current());
     } else if (option == 'X') {
       if (!isDigit(reader.peek()) && reader.peek() != '.') {
@@ -57,8 +59,8 @@ GraceSymbol::Note readGraceNote(Reader& reader) {
       } else if (note.accidental == AccidentalKind::natural) {
         reader.fail("A natural cannot be followed by another accidental!");
       } else if (note.accidental == AccidentalKind::flat || note.accidental == AccidentalKind::sharp) {
-        note.accidental =
-            note.accidental == AccidentalKind::flat ? AccidentalKind::doubleFlat : AccidentalKind::doubleSharp;
+        note.accidental = note.accidental == AccidentalKind::flat ? AccidentalKind::doubleFlat
+                                                                  : AccidentalKind::doubleSharp;
       }
     } else {
       reader.fail("Illegal character after note name in grace!");

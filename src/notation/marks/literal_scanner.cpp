@@ -46,10 +46,13 @@ std::string linkedSyllables(std::string_view text, int lineLength) {
 /// "@a+2" after a lyric: above or below, and by how much.
 std::string readPlacement(Reader& reader) {
   reader.next();
-  if (!isOneOf(reader.next(), "ab")) reader.fail(R"(There must be "a" or "b" here!)");
-  if (!isOneOf(reader.next(), "+-")) reader.fail(R"(There must be "+" or "-" here!)");
-  if (!isDigit(reader.next())) reader.fail("There must be an integer here!");
-  return std::string(reader.line().substr(reader.column() - 3, 3));
+  const char side = reader.next();
+  if (!isOneOf(side, "ab")) reader.fail(R"(There must be "a" or "b" here!)");
+  const char sign = reader.next();
+  if (!isOneOf(sign, "+-")) reader.fail(R"(There must be "+" or "-" here!)");
+  const char digit = reader.next();
+  if (!isDigit(digit)) reader.fail("There must be an integer here!");
+  return {side, sign, digit};
 }
 
 }  // namespace
@@ -77,7 +80,8 @@ void scanLiteral(ScanContext& context) {
     literal.text += after;
     count += 2;
   }
-  if (literal.place == LiteralPlace::beforeNextNote) context.state.markForNextNote = context.symbols.position();
+  if (literal.place == LiteralPlace::beforeNextNote)
+    context.state.markForNextNote = context.symbols.position();
   context.symbols.add(std::move(literal));
 }
 

@@ -92,8 +92,10 @@ void OrnamentReader::read() {
     reader_.fail(R"("o" must be in same input block, after affected note!)");
   }
   const char letter = reader_.next();
-  if (insideTuplet_ && (letter == 'f' || letter == 'g')) reader_.fail("Fermata or segno not allowed in xtuplet!");
-  if (!isOneOf(letter, insideTuplet_ ? kTupletOrnamentLetters : kOrnamentLetters)) reader_.fail("Illegal ornament!");
+  if (insideTuplet_ && (letter == 'f' || letter == 'g'))
+    reader_.fail("Fermata or segno not allowed in xtuplet!");
+  if (!isOneOf(letter, insideTuplet_ ? kTupletOrnamentLetters : kOrnamentLetters))
+    reader_.fail("Illegal ornament!");
   if (letter == ':') {
     endRepetition();
     return;
@@ -133,9 +135,11 @@ void OrnamentReader::read() {
 
 void OrnamentReader::endRepetition() {
   if (reader_.next() != ' ') {
-    reader_.fail(insideTuplet_ ? R"(":" must be followed by blank in "o: "!)" : R"(Expected blank after "o:"!)");
+    reader_.fail(insideTuplet_ ? R"(":" must be followed by blank in "o: "!)"
+                               : R"(Expected blank after "o:"!)");
   }
-  if (!context_.state.repeatedOrnaments) reader_.failBefore("Turned off repeated ornaments before they were on!");
+  if (!context_.state.repeatedOrnaments)
+    reader_.failBefore("Turned off repeated ornaments before they were on!");
   context_.state.repeatedOrnaments = false;
   context_.symbols.add(EndOrnamentsSymbol{});
 }

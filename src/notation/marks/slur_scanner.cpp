@@ -26,7 +26,8 @@ bool isIdentifier(char c) {
 class SlurReader {
  public:
   SlurReader(ScanContext& context, bool insideTuplet)
-      : reader_(context.reader), postScript_(context.state.slurStyle == SlurStyle::postScript),
+      : reader_(context.reader),
+        postScript_(context.state.slurStyle == SlurStyle::postScript),
         insideTuplet_(insideTuplet) {}
 
   SlurSymbol read(char mark);
@@ -137,8 +138,9 @@ void SlurReader::readAdjustment() {
   const char kind = reader_.next();
   if (kind != 's' && kind != 't') reader_.fail(R"(Expected "s" or "t" here!)");
   position_ += 2;
-  const SlurAdjustment adjustment = kind == 's' ? (sign == '+' ? SlurAdjustment::slursOn : SlurAdjustment::slursOff)
-                                                : (sign == '+' ? SlurAdjustment::tiesOn : SlurAdjustment::tiesOff);
+  const SlurAdjustment adjustment = kind == 's'
+                                        ? (sign == '+' ? SlurAdjustment::slursOn : SlurAdjustment::slursOff)
+                                        : (sign == '+' ? SlurAdjustment::tiesOn : SlurAdjustment::tiesOff);
   std::optional<SlurAdjustment>& given = slur_.options.adjustment;
   given = given ? std::min(*given, adjustment) : adjustment;
 }
@@ -152,7 +154,8 @@ void SlurReader::readNumber(char sign) {
   const float magnitude = readMagnitude();
   const int direction = sign == '-' ? -1 : 1;
   if (numberCount_ == 1) {
-    if (nearest(magnitude) > kMostRaise) reader_.failBefore("Magnitude of slur height adjustment cannot exceed 30!");
+    if (nearest(magnitude) > kMostRaise)
+      reader_.failBefore("Magnitude of slur height adjustment cannot exceed 30!");
     slur_.options.raise = direction * nearest(magnitude);
   } else if (numberCount_ == 2) {
     if (magnitude > kMostShift) {
@@ -195,7 +198,8 @@ void SlurReader::readBreakOffset() {
   if (sign != '+' && sign != '-') reader_.fail(R"(This character must be "+" or "-"!)");
   SlurBreakOffset offset;
   const float raise = readMagnitude();
-  if (nearest(raise) > kMostRaise) reader_.failBefore("Magnitude of slur height adjustment cannot exceed 30!");
+  if (nearest(raise) > kMostRaise)
+    reader_.failBefore("Magnitude of slur height adjustment cannot exceed 30!");
   offset.raise = (sign == '-' ? -1 : 1) * nearest(raise);
   if (isOneOf(reader_.current(), "+-")) {
     const int direction = reader_.current() == '-' ? -1 : 1;

@@ -1,5 +1,5 @@
-#include "notation/marks/mark_scanners.h"
 #include "model/layout.h"
+#include "notation/marks/mark_scanners.h"
 
 namespace kwt {
 namespace {
@@ -67,7 +67,8 @@ void scanSpace(ScanContext& context) {
     if (timing.groupShiftOpen()) reader.fail("Started a group shift without stopping prior one!");
     timing.setGroupShift(true);
   }
-  if (!reading.points && !reading.group) reader.fail(R"(Must have either a number or a colon in "X" symbol!)");
+  if (!reading.points && !reading.group)
+    reader.fail(R"(Must have either a number or a colon in "X" symbol!)");
   if (!reading.hidden && !reading.shift && !reading.group) timing.currentBar().userSpace += *reading.points;
   if (reading.hidden) return;
 

@@ -33,8 +33,9 @@ ChordNoteSymbol ChordNoteReader::read(char letter) {
     const char option = reader_.next();
     if (option == ' ') break;
     if (option == 'f' || option == 's' || option == 'n') {
-      readAccidental(option == 'f' ? AccidentalKind::flat
-                                   : option == 's' ? AccidentalKind::sharp : AccidentalKind::natural);
+      readAccidental(option == 'f'   ? AccidentalKind::flat
+                     : option == 's' ? AccidentalKind::sharp
+                                     : AccidentalKind::natural);
     } else if (option >= '1' && option <= '8') {
       chord_.pitch.octave = digitValue(option);
     } else if (option == 'e' || option == 'r') {
@@ -68,8 +69,8 @@ void ChordNoteReader::readAccidental(AccidentalKind kind) {
   } else if (accidental->kind == AccidentalKind::natural) {
     reader_.fail("A natural cannot be followed by another accidental!");
   } else if (accidental->kind == AccidentalKind::flat || accidental->kind == AccidentalKind::sharp) {
-    accidental->kind = accidental->kind == AccidentalKind::flat ? AccidentalKind::doubleFlat
-                                                                 : AccidentalKind::doubleSharp;
+    accidental->kind =
+        accidental->kind == AccidentalKind::flat ? AccidentalKind::doubleFlat : AccidentalKind::doubleSharp;
   }
   if (reader_.accept('i')) accidental->printed = false;
 }
@@ -128,7 +129,8 @@ void ChordNoteReader::readSign(char sign) {
 float ChordNoteReader::readSecondNumber() {
   const float direction = reader_.current() == '-' ? -1.0F : 1.0F;
   const char start = reader_.next();
-  if (!isDigit(start) && !(start == '.' && isDigit(reader_.peek()))) reader_.failBefore("Expected a number here!");
+  if (!isDigit(start) && !(start == '.' && isDigit(reader_.peek())))
+    reader_.failBefore("Expected a number here!");
   return direction * reader_.number();
 }
 

@@ -185,7 +185,8 @@ void NoteReader::readHorizontalAccidentalShift(char sign) {
   if (!isOneOf(before_, "fsnA")) reader_.failBefore(R"(Expected "f", "s", "n" or "A" before "<" or ">"!)");
   if (!isOneOf(reader_.next(), "123456789.0")) reader_.fail("Expected number after </> (accidental shift)!");
   const float heads = (sign == '<' ? -1.0F : 1.0F) * reader_.number();
-  if (!isAllowedAccidentalShift(heads)) reader_.failBefore("Horizontal accidental shift must be >-5.35 and <1.0!");
+  if (!isAllowedAccidentalShift(heads))
+    reader_.failBefore("Horizontal accidental shift must be >-5.35 and <1.0!");
   if (note_.options.accidental) note_.options.accidental->shift = accidentalShift(heads);
   reader_.back();
 }
@@ -205,7 +206,8 @@ bool NoteReader::tryAccidentalShift(char sign) {
   const float horizontalSign = reader_.current() == '-' ? -1.0F : 1.0F;
   if (!isOneOf(reader_.next(), "1234567890.")) reader_.fail("Expected 2nd number of accidental shift)!");
   const float heads = horizontalSign * reader_.number();
-  if (!isAllowedAccidentalShift(heads)) reader_.failBefore("Horiz. accidental shift must be >-5.35 and <1.0!");
+  if (!isAllowedAccidentalShift(heads))
+    reader_.failBefore("Horiz. accidental shift must be >-5.35 and <1.0!");
   if (note_.options.accidental) {
     note_.options.accidental->raise = accidentalRaise((sign == '-' ? -1.0F : 1.0F) * steps);
     note_.options.accidental->shift = accidentalShift(heads);
@@ -248,7 +250,8 @@ void NoteReader::readStemChange(char kind) {
     reader_.failBefore("Stemlength change amount too big!");
   }
   constexpr float kNormalQuarters = 4.0F;
-  StemChange change{.halfSteps = nearest(2 * (kind == 'L' ? kNormalQuarters + amount : kNormalQuarters - amount))};
+  StemChange change{.halfSteps =
+                        nearest(2 * (kind == 'L' ? kNormalQuarters + amount : kNormalQuarters - amount))};
   if (reader_.current() == ':') {
     if (context_.state.stickyStem) reader_.fail("Turned on sticky stemshrinks when already on!");
     context_.state.stickyStem = true;
@@ -269,7 +272,8 @@ void NoteReader::readMultibarRest() {
 }
 
 void NoteReader::readAccidentalMark() {
-  if (!isOneOf(reader_.peek(), "o+-<>")) reader_.fail(R"("o",+","-","<",">" are the only legal options here!)");
+  if (!isOneOf(reader_.peek(), "o+-<>"))
+    reader_.fail(R"("o",+","-","<",">" are the only legal options here!)");
   if (reader_.accept('o')) {
     note_.options.accidentalsInOrder = true;
   } else if (note_.options.accidental) {
@@ -300,7 +304,8 @@ void checkBeamable(ScanContext& context, int duration) {
 
 /// Counts the note in its voice and gives it its time.
 void account(ScanContext& context, NoteSymbol& note) {
-  context.timing.describeLast({.doubled = note.options.doubled, .dottedInTuplet = note.options.dottedInTuplet});
+  context.timing.describeLast(
+      {.doubled = note.options.doubled, .dottedInTuplet = note.options.dottedInTuplet});
   checkBeamable(context, note.duration);
   if (note.duration == 0) context.reader.failBefore("The second note of this pair would last nothing!");
   const int column = context.reader.column() - 1;
@@ -332,8 +337,8 @@ void scanPartner(ScanContext& context, int duration) {
 int durationOfCurrentCode(const ScanState& state, bool dotted) {
   const std::optional<int> duration = state.durationCode ? durationOfCode(*state.durationCode) : std::nullopt;
   if (!duration) {
-    throw FatalError(
-        Transcript().print().say("You entered an invalid note-length value:", state.durationCode.value_or(-1)));
+    throw FatalError(Transcript().print().say("You entered an invalid note-length value:",
+                                              state.durationCode.value_or(-1)));
   }
   return dotted ? *duration * 3 / 2 : *duration;
 }

@@ -4,8 +4,8 @@
 
 namespace kwt {
 
-/// Reads the note or rest whose letter has just been read, with its options: with its partner when it begins a
-/// dotted or comma pair, and with the rest of the group when it leads a tuplet.
+/// Reads the note or rest whose letter has just been read, with its options: with its partner when it begins
+/// a dotted or comma pair, and with the rest of the group when it leads a tuplet.
 void scanNote(ScanContext& context);
 
 /// Reads a "." or "," that begins a symbol, and the partner that it joins to the voice's last note.

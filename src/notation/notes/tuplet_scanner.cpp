@@ -34,7 +34,8 @@ TwoNoteTremolo defaultTremolo(int durationCode) {
 
 class TupletReader {
  public:
-  TupletReader(ScanContext& context, NoteSymbol& lead) : context_(context), reader_(context.reader), lead_(lead) {}
+  TupletReader(ScanContext& context, NoteSymbol& lead)
+      : context_(context), reader_(context.reader), lead_(lead) {}
 
   void read();
 
@@ -66,7 +67,8 @@ void TupletReader::read() {
   if (1 + doubledCount_ > tuplet_.count) reader_.fail(kOvershoot);
 
   lead_.duration = 0;
-  context_.timing.describeLast({.doubled = lead_.options.doubled, .dottedInTuplet = lead_.options.dottedInTuplet});
+  context_.timing.describeLast(
+      {.doubled = lead_.options.doubled, .dottedInTuplet = lead_.options.dottedInTuplet});
   context_.symbols.add(tuplet_);
   context_.symbols.add(lead_);
   for (int index = 2; index <= tuplet_.count; ++index) {
@@ -86,10 +88,12 @@ void TupletReader::readCount() {
   if (first == 'T') {
     readTremolo();
   } else {
-    if (first < '1' || first > '9') reader_.fail(R"(First char after "x" in xtuplet must be "1"-"9" or "T"!)");
+    if (first < '1' || first > '9')
+      reader_.fail(R"(First char after "x" in xtuplet must be "1"-"9" or "T"!)");
     tuplet_.count = nearest(reader_.number());
     if (tuplet_.count > kMostTupletNotes) reader_.fail("Xtuplet cannot have more than 99 notes!");
-    if (!isOneOf(reader_.current(), " DFnd")) reader_.fail(R"(Only legal characters here are " ","D","F","n"!)");
+    if (!isOneOf(reader_.current(), " DFnd"))
+      reader_.fail(R"(Only legal characters here are " ","D","F","n"!)");
     reader_.back();
   }
   readLeadMark();
@@ -111,7 +115,8 @@ void TupletReader::readTremolo() {
   if (beams != ' ') {
     reader_.next();
     tremolo.beams = digitValue(beams);
-    if (tremolo.beams == 0 && lead_.durationCode == 2) reader_.fail("Unbeamed half-note 2-note tremolo forbidden.");
+    if (tremolo.beams == 0 && lead_.durationCode == 2)
+      reader_.fail("Unbeamed half-note 2-note tremolo forbidden.");
     const char strokes = reader_.peek();
     if (!isOneOf(strokes, "0123 ")) {
       reader_.next();
@@ -155,7 +160,8 @@ void TupletReader::readNumberOptions() {
       readSlope();
     } else if (option >= '1' && option <= '9') {
       const float number = reader_.number();
-      if (number > kMostAlternateNumber) reader_.failBefore(R"(Alternate xtup number after "n" must be <16!)");
+      if (number > kMostAlternateNumber)
+        reader_.failBefore(R"(Alternate xtup number after "n" must be <16!)");
       tuplet.number = nearest(number);
       reader_.back();
     } else {
@@ -205,7 +211,8 @@ void TupletReader::readMember(int index) {
   member.options.isRest = letter == 'r';
   readMemberOptions(member);
   if (member.options.doubled) ++doubledCount_;
-  context_.timing.describeLast({.doubled = member.options.doubled, .dottedInTuplet = member.options.dottedInTuplet});
+  context_.timing.describeLast(
+      {.doubled = member.options.doubled, .dottedInTuplet = member.options.dottedInTuplet});
   context_.symbols.add(member);
 }
 
@@ -278,8 +285,8 @@ void TupletReader::readMemberOptions(NoteSymbol& member) {
       } else if (accidental->kind == AccidentalKind::natural) {
         reader_.fail("A natural cannot be followed by another accidental!");
       } else if (accidental->kind == AccidentalKind::flat || accidental->kind == AccidentalKind::sharp) {
-        accidental->kind =
-            accidental->kind == AccidentalKind::flat ? AccidentalKind::doubleFlat : AccidentalKind::doubleSharp;
+        accidental->kind = accidental->kind == AccidentalKind::flat ? AccidentalKind::doubleFlat
+                                                                    : AccidentalKind::doubleSharp;
       }
       if (reader_.accept('i')) accidental->printed = false;
     } else if ((option == '+' || option == '-') && member.options.isRest && isDigit(reader_.peek())) {

@@ -244,7 +244,7 @@ std::string leadingRest(BeamContext& c, int firstLevels) {
     return {};
   }
   const int value = rest.inTuplet ? printedValue(firstLevels) : rest.duration;
-  return restText(rest, value, rest.restHeight(), c.pen.document);
+  return restText(rest, value, rest.restHeight());
 }
 
 /// Opens the beam at the current note.

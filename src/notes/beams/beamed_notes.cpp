@@ -192,8 +192,7 @@ std::string lastBracketedNote(BeamContext& c) {
   if (note.isRest) {
     if (note.blank) return "\\sk";
     const int offset = note.restHeight();
-    const std::string sign =
-        levels == -1 ? std::string("\\hp") : restText(note, printedValue(levels), 0, c.pen.document);
+    const std::string sign = levels == -1 ? std::string("\\hp") : restText(note, printedValue(levels), 0);
     if (offset == 0) return sign;
     return concat(offset < 1 ? "\\lower" : "\\raise", std::abs(offset), "\\internote", sign);
   }
@@ -332,7 +331,7 @@ std::string trailingRest(BeamContext& c) {
   const Note& rest = c.note();
   if (rest.blank) return "\\sk";
   const int levels = beamLevels(rest);
-  std::string text = restText(rest, printedValue(levels), 0, c.pen.document);
+  std::string text = restText(rest, printedValue(levels), 0);
   if (rest.restOffset || rest.defaultRestOffset != 0) {
     const int offset = rest.restHeight();
     text = concat(offset < 1 ? "\\lower" : "\\raise", std::abs(offset), "\\internote", text);

@@ -124,12 +124,13 @@ AccidentalPlacement placementOf(const Note& note, bool writing) {
   return placement;
 }
 
-/// Hands the shifts found back to the heads that carry the accidentals.
+/// Hands the shifts found back to the heads that carry the accidentals. One that was not moved has a shift
+/// of 0, as a user's shift that the placement dropped must not come back.
 void recordShifts(Note& note, const AccidentalPlacement& placement) {
   auto placed = placement.accidentals.begin();
-  if (note.accidental) note.placed.accidentalShift = (placed++)->shift;
+  if (note.accidental) note.placed.accidentalShift = (placed++)->shift.value_or(0);
   for (ChordNote& head : note.chord) {
-    if (head.accidental) head.placed.accidentalShift = (placed++)->shift;
+    if (head.accidental) head.placed.accidentalShift = (placed++)->shift.value_or(0);
   }
 }
 
