@@ -188,7 +188,7 @@ RunResult runScore(std::string score, RunChoice choice) {
 
 std::string faultOf(const RunResult& result) {
   const std::string& console = result.host.console;
-  if (contains(console, "Internal error")) return "internal error";
+  if (!contains(result.score, "Internal error") && contains(console, "Internal error (")) return "internal error";
   if (result.status != 0 && result.status != 1) return "status " + std::to_string(result.status);
   if (result.status == 1) return hasMessage(console) ? "" : "status 1 without a message";
 

@@ -203,7 +203,11 @@ class VoiceWriter {
     slurOpen_ = tieOpen_ = hairpinOpen_ = false;
   }
 
+  /// Input lines are read up to column 128, so a voice line goes on in further input lines.
   void word(std::string_view text) {
+    constexpr std::size_t kLineWidth = 100;
+    const std::size_t lineStart = out_.rfind('\n') + 1;
+    if (out_.size() - lineStart + text.size() > kLineWidth) out_ += '\n';
     out_ += text;
     out_ += ' ';
   }
@@ -225,12 +229,15 @@ class VoiceWriter {
 }  // namespace
 
 std::string generateScore(Choices& choices, const ScoreSize& size) {
-  const int staves = 1 + choices.below(size.maxStaves);
+  const int staves = size.exact ? size.maxStaves : 1 + choices.below(size.maxStaves);
   const int instruments = choices.chance(50) ? 1 : staves;
   const Meter* meter = &choices.among(kMeters);
-  const int bars = size.blocks * size.barsPerBlock;
+  std::vector<int> blockBars;
+  for (int block = 0; block < size.blocks; ++block) blockBars.push_back(size.exact ? size.barsPerBlock : 1 + choices.below(size.barsPerBlock));
+  int bars = 0;
+  for (const int count : blockBars) bars += count;
   constexpr std::array kSizes = {"16", "20", "24", "29"};
-  const int systems = std::max(1, bars / (2 + choices.below(4)));
+  const int systems = std::max(1, bars / (1 + choices.below(4)));
   const int pages = std::max(1, systems / (3 + choices.below(6)));
 
   std::string score;
@@ -256,7 +263,7 @@ std::string generateScore(Choices& choices, const ScoreSize& size) {
       }
       if (choices.chance(15)) score += concat(choices.among(kBlockCommands), ' ');
     }
-    const int barsHere = 1 + choices.below(size.barsPerBlock);
+    const int barsHere = blockBars[block];
     for (int staff = 0; staff < staves; ++staff) {
       if (size.everySymbol && choices.chance(5)) score += concat('C', kClefs[choices.below(kClefs.size())], ' ');
       voices.line(barsHere, meter->barLength, staff == 0, clefs[staff]);

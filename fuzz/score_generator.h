@@ -38,6 +38,7 @@ struct ScoreSize {
   int barsPerBlock = 4;  // at most; the last bars of a block may be fewer
   int maxStaves = 4;
   bool everySymbol = true;  // markings, commands and options beside the notes
+  bool exact = false;       // every block as large as the size allows: the most staves and bars
 };
 
 std::string generateScore(Choices& choices, const ScoreSize& size);

@@ -1,6 +1,7 @@
 #include "input/line_store.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "support/errors.h"
 #include "support/numeric.h"
@@ -19,6 +20,11 @@ std::string_view popLine(std::string_view& text) {
   return line;
 }
 
+/// Two spellings of one path, such as "./a.kwt" and "a.kwt", name the same file.
+bool isSamePath(std::string_view one, std::string_view other) {
+  return std::filesystem::path(one).lexically_normal() == std::filesystem::path(other).lexically_normal();
+}
+
 }  // namespace
 
 LineStore::LineStore(std::string name, std::string contents, Console& console) : console_(console) {
@@ -33,7 +39,7 @@ void LineStore::include(int at, int includer, std::string name, std::string cont
 
 bool LineStore::isBeingRead(std::string_view name, int file) const {
   for (std::optional<int> open = file; open; open = files_[*open].includer) {
-    if (files_[*open].name == name) return true;
+    if (isSamePath(files_[*open].name, name)) return true;
   }
   return false;
 }

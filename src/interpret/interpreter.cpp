@@ -1,6 +1,7 @@
 #include "interpret/interpreter.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "support/numeric.h"
 
@@ -153,12 +154,21 @@ void Interpreter::endVoice(const VoiceEndSymbol& end) {
 
 void Interpreter::finishBlock() {
   block_.style = style_;
+  // A floating figure may lie after figures typed later; the bars take each line's figures in time order.
+  for (std::vector<Figure>& figures : block_.figures) {
+    std::stable_sort(figures.begin(), figures.end(),
+                     [](const Figure& a, const Figure& b) { return a.time < b.time; });
+  }
   for (int staff = 0; staff < countOf(block_.staves); ++staff) {
     Staff& written = block_.staves[staff];
     written.sizeFactor = sizeFactors_[written.instrument];
     startMiddleLines_[staff] = written.clefs.back().middleLine;
   }
   inFirstBlock_ = false;
+}
+
+int Interpreter::blockLength() const {
+  return std::accumulate(block_.barLengths.begin(), block_.barLengths.end(), 0);
 }
 
 Note* Interpreter::lastNote() {

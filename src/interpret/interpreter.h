@@ -94,6 +94,7 @@ class Interpreter {
 
   Voice& voice() { return block_.voices[cursor_.voice]; }
   Note* lastNote();
+  int blockLength() const;  // in 64ths
   int staffOfVoice() const { return block_.voices[cursor_.voice].staff; }
   int lineOfVoice() const { return block_.voices[cursor_.voice].isSecond ? 1 : 0; }
   int transpositionOfStaff(int staff) const;

@@ -143,12 +143,18 @@ void Interpreter::interpret(const DynamicSymbol& symbol) {
   note->marked = true;
 }
 
-void Interpreter::interpret(const FigureSymbol& symbol, const SourcePosition&) {
+void Interpreter::interpret(const FigureSymbol& symbol, const SourcePosition& position) {
   const int line = figureLines_.lineOf(staffOfVoice(), lineOfVoice());
   Note* note = lastNote();
   // Inside a tuplet a note has no duration of its own, so its figure stands at the start of the group.
   const int noteStart = cursor_.time - (note != nullptr ? note->duration : 0);
-  block_.figures[line].push_back({noteStart + symbol.delay, symbol.text, symbol.raise, symbol.dropChange});
+  const int time = noteStart + symbol.delay;
+  if (time >= blockLength()) {
+    console_.print().report(
+        concat("WARNING: A figure in bar ", position.bar, " floats past the end of its block; it is lost"));
+    return;
+  }
+  block_.figures[line].push_back({time, symbol.text, symbol.raise, symbol.dropChange});
   if (note != nullptr && !symbol.floating) note->figured = true;
   voice().figureLine = line;
 }

@@ -13,7 +13,6 @@ namespace kwt {
 namespace {
 
 constexpr int kDefaultTempo = 96;
-constexpr int kDefaultBalance = 64;
 constexpr int kSixteenthsDenominator = 16;
 constexpr int kMostChordNotes = 20;  // that sound with one main note
 
@@ -166,7 +165,8 @@ int MidiScore::channelBalance(int index) const {
 }
 
 int MidiScore::instrumentBalance(int index) const {
-  return index < countOf(settings_.instruments) ? settings_.instruments[index].balance : kDefaultBalance;
+  return index < countOf(settings_.instruments) ? settings_.instruments[index].balance
+                                                : InstrumentSound{}.balance;
 }
 
 /// Every voice rests, and the meter of the silence is announced, then that of the bar again.

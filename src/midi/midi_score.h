@@ -23,8 +23,8 @@ namespace kwt {
 /// every channel rests while its voice is silent, so that all of them keep in time.
 class MidiScore {
  public:
-  /// Refuses, at its first "I", a score that needs more channels than MIDI has, and a meter that a MIDI
-  /// meter event cannot hold.
+  /// Refuses, at its first "I", more staves than MIDI has channels for, and any meter too wide for a meter
+  /// event. A voice line beyond the channels is refused where it first sounds.
   MidiScore(const Score& score, Console& console, bool collects);
 
   /// The opening meter. Called once, when the writing pass starts.
@@ -39,6 +39,7 @@ class MidiScore {
   /// `key` is the key that sounds, with the offset of any transposition; from `timeInBlock` on the notes
   /// of every staff sound in it.
   void changeKey(int key, int timeInBlock);
+  /// "Ar": from now on an accidental adds to the sharp or flat of the key.
   void useRelativeAccidentals() { relativeAccidentals_ = true; }
 
   /// Called when a block has been interpreted, before its bars.

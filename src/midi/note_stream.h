@@ -52,7 +52,6 @@ class NoteStream {
 
   /// Writes the pending rest as a silent event, so that a macro can begin or end here.
   void carryTime(int gap);
-  bool hasPendingRest() const { return pendingRest_.has_value(); }
 
   /// Accidentals hold for the bar in which they are written.
   void startBar() { inBar_.clear(); }

@@ -39,6 +39,7 @@ TEST(LineStore, KnowsWhichFilesAreBeingRead) {
   lines.include(2, 1, "inner.kwt", "i");
   EXPECT_TRUE(lines.isBeingRead("inner.kwt", 2));
   EXPECT_TRUE(lines.isBeingRead("outer.kwt", 2));
+  EXPECT_TRUE(lines.isBeingRead("./sub/../outer.kwt", 2));
   EXPECT_TRUE(lines.isBeingRead("song.kwt", 2));
   EXPECT_FALSE(lines.isBeingRead("inner.kwt", 1));
   EXPECT_FALSE(lines.isBeingRead("other.kwt", 2));

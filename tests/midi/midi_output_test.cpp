@@ -23,6 +23,11 @@ TEST(MidiOutput, NotesSoundInTheKeyWithTheirAccidentals) {
             " 66@0:230 66@240:230 67@480:230 66@720:230 66@960:230 67@1200:230 65@1440:230 64@1680:230");
 }
 
+TEST(MidiOutput, KeyChangeInsideABlockHoldsFromItsNote) {
+  EXPECT_EQ(notesPlayed("It90 f4 f f f | f f K+0+1 f f /"),
+            " 65@0:230 65@240:230 65@480:230 65@720:230 65@960:230 65@1200:230 66@1440:230 66@1680:230");
+}
+
 TEST(MidiOutput, TiedAndSlurredRepeatsSoundAsOneNote) {
   EXPECT_EQ(notesPlayed("It90 c2 t c2 t | ( d2 d2 ) /"), " 60@0:950 62@960:950");
   EXPECT_EQ(notesPlayed("It90 c2 t d2 | ( d2 e2 ) /"), " 60@0:470 62@480:470 62@960:470 64@1440:470");

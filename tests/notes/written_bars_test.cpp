@@ -30,5 +30,28 @@ TEST(WrittenBars, WholeBarRestsStandInTheMiddle) {
   });
 }
 
+TEST(WrittenBars, BeamGroupsWithRestsKeepEveryNote) {
+  expectMusic({
+      {"[ r8 c d e ] f4 g4 /",
+       "\\pnotes{2.00}\\ds\\ibu1d0\\qb1c\\qb1d\\tbu1\\qb1e\\en\\pnotes{2.83}\\qu f\\qu g\\en"},
+      {"[ c8 d e r ] f4 g4 /", "\\pnotes{2.00}\\ibu1d0\\qb1c\\qb1d\\tbu1\\qb1e\\ds\\en\\pnotes{2.83}\\qu f"},
+      {"[ r8 r ] c4 d2 /", "\\pnotes{2.00}\\ds\\ds\\en\\pnotes{2.83}\\qu c\\en"},
+      {"[ c8 d ]-[ e ] f4 g4 a8 /", "\\pnotes{2.00}\\ibu1d0\\qb1c\\tbu1\\qb1d\\cu e\\en"},
+      {"r4x4 r c d e4 f2 /", "\\pnotes{1.41}\\xnum{2.12}a4\\qs\\qs\\ibbu1c1\\qb1c\\tbu1\\qb1d\\en"},
+      {"c4 d e c4x3 r r /", "\\pnotes{1.63}\\xnum{1.72}{'e}3\\ovbkt{'a}{2.00}0\\cu{``c}\\ds\\ds\\en"},
+  });
+}
+
+TEST(WrittenBars, TupletsTremolosAndRestOffsets) {
+  expectMusic({
+      {"c4x3 d e f2 g4 /", "\\pnotes{1.63}\\xnum{1.63}{`g}3\\ibu1{'d}0\\qb1c\\qb1d\\tbu1\\qb1e\\en"},
+      {"c8x1 d8 e4 f2 /", "\\pnotes{2.00}\\xnum{0.00}{`f}1\\ibu1{'d}0\\qb1c\\tbu1\\qb1d\\en"},
+      {"c0x4 dF e /", "\\unbkt f{2.41}1\\qu{'c}\\en\\pnotes{4.00}\\qup d\\en\\pnotes{2.83}\\cu e\\en"},
+      {"c4T4 d e f /", "\\trrrrmu{-2}\\qu c"},
+      {"b42T c c c /", "\\trmu{-10}\\qu{`b}"},
+      {"r4-21 r4+80 c2 /", "\\lower21\\internote\\qp\\raise80\\internote\\qp\\en"},
+  });
+}
+
 }  // namespace
 }  // namespace kwt

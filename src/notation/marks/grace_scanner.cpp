@@ -1,4 +1,5 @@
 #include "notation/marks/mark_scanners.h"
+#include "notation/notes/accidentals.h"
 #include "support/numeric.h"
 
 namespace kwt {
@@ -50,18 +51,8 @@ GraceSymbol::Note readGraceNote(Reader& reader) {
       note.pitch.octave = digitValue(option);
     } else if (option == '+' || option == '-') {
       note.pitch.octaveShift += option == '+' ? 1 : -1;
-    } else if (option == 'f' || option == 's' || option == 'n') {
-      const AccidentalKind kind = option == 'f'   ? AccidentalKind::flat
-                                  : option == 's' ? AccidentalKind::sharp
-                                                  : AccidentalKind::natural;
-      if (!note.accidental) {
-        note.accidental = kind;
-      } else if (note.accidental == AccidentalKind::natural) {
-        reader.fail("A natural cannot be followed by another accidental!");
-      } else if (note.accidental == AccidentalKind::flat || note.accidental == AccidentalKind::sharp) {
-        note.accidental = note.accidental == AccidentalKind::flat ? AccidentalKind::doubleFlat
-                                                                  : AccidentalKind::doubleSharp;
-      }
+    } else if (const std::optional<AccidentalKind> kind = accidentalOf(option)) {
+      note.accidental = note.accidental ? withSecondLetter(reader, *note.accidental) : *kind;
     } else {
       reader.fail("Illegal character after note name in grace!");
     }

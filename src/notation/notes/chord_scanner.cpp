@@ -1,4 +1,4 @@
-#include "notation/notes/accidental_shift.h"
+#include "notation/notes/accidentals.h"
 #include "notation/notes/note_scanner.h"
 #include "support/text.h"
 
@@ -63,16 +63,8 @@ ChordNoteSymbol ChordNoteReader::read(char letter) {
 }
 
 void ChordNoteReader::readAccidental(AccidentalKind kind) {
-  std::optional<Accidental>& accidental = chord_.options.accidental;
-  if (!accidental) {
-    accidental = Accidental{.kind = kind};
-  } else if (accidental->kind == AccidentalKind::natural) {
-    reader_.fail("A natural cannot be followed by another accidental!");
-  } else if (accidental->kind == AccidentalKind::flat || accidental->kind == AccidentalKind::sharp) {
-    accidental->kind =
-        accidental->kind == AccidentalKind::flat ? AccidentalKind::doubleFlat : AccidentalKind::doubleSharp;
-  }
-  if (reader_.accept('i')) accidental->printed = false;
+  addAccidental(reader_, chord_.options.accidental, kind);
+  if (reader_.accept('i')) chord_.options.accidental->printed = false;
 }
 
 void ChordNoteReader::readHorizontalShift(char sign) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "notation/notes/accidental_shift.h"
+#include "notation/notes/accidentals.h"
 #include "notation/notes/tuplet_scanner.h"
 #include "support/numeric.h"
 #include "support/text.h"
@@ -19,33 +19,6 @@ void warnAboutOctaveSigns(ScanContext& context) {
   context.console.print().say("*********WARNING*********");
   context.display.show(context.reader.position(), "Before version 1.2, +/- was ignored if octave was!");
   context.console.say("explicitly specified.  May need to edit old editions");
-}
-
-std::optional<AccidentalKind> accidentalOf(char letter) {
-  switch (letter) {
-    case 'f':
-      return AccidentalKind::flat;
-    case 's':
-      return AccidentalKind::sharp;
-    case 'n':
-      return AccidentalKind::natural;
-    default:
-      return std::nullopt;
-  }
-}
-
-/// "ff" and "ss" double an accidental; a second letter always doubles the first one.
-void addAccidental(Reader& reader, std::optional<Accidental>& accidental, AccidentalKind kind) {
-  if (!accidental) {
-    accidental = Accidental{.kind = kind};
-  } else if (accidental->kind == AccidentalKind::natural) {
-    reader.fail("A natural cannot be followed by another accidental!");
-  } else if (accidental->kind == AccidentalKind::flat) {
-    accidental->kind = AccidentalKind::doubleFlat;
-  } else if (accidental->kind == AccidentalKind::sharp) {
-    accidental->kind = AccidentalKind::doubleSharp;
-  }
-  if (reader.accept('i')) accidental->printed = false;
 }
 
 /// The duration code of the longest plain value that fits in a bar: 48 gives the half note's.
@@ -120,6 +93,7 @@ char NoteReader::readOptions(char letter) {
       readStemChange(option);
     } else if (const std::optional<AccidentalKind> kind = accidentalOf(option)) {
       addAccidental(reader_, note_.options.accidental, *kind);
+      if (reader_.accept('i')) note_.options.accidental->printed = false;
     } else if (option == 'p') {
       if (!note_.options.isRest) reader_.fail(R"(The option "p" only works with "r" (rest)!)");
       note_.options.fullBar = true;

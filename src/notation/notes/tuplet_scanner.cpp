@@ -2,7 +2,7 @@
 
 #include "notation/commands/command_scanner.h"
 #include "notation/marks/mark_scanners.h"
-#include "notation/notes/accidental_shift.h"
+#include "notation/notes/accidentals.h"
 #include "notation/notes/note_scanner.h"
 #include "support/numeric.h"
 #include "support/text.h"
@@ -275,20 +275,9 @@ void TupletReader::readMemberOptions(NoteSymbol& member) {
       member.options.cautionary = true;
     } else if (option == 'b') {
       member.options.blank = member.options.isRest;
-    } else if (option == 'f' || option == 's' || option == 'n') {
-      const AccidentalKind kind = option == 'f'   ? AccidentalKind::flat
-                                  : option == 's' ? AccidentalKind::sharp
-                                                  : AccidentalKind::natural;
-      std::optional<Accidental>& accidental = member.options.accidental;
-      if (!accidental) {
-        accidental = Accidental{.kind = kind};
-      } else if (accidental->kind == AccidentalKind::natural) {
-        reader_.fail("A natural cannot be followed by another accidental!");
-      } else if (accidental->kind == AccidentalKind::flat || accidental->kind == AccidentalKind::sharp) {
-        accidental->kind = accidental->kind == AccidentalKind::flat ? AccidentalKind::doubleFlat
-                                                                    : AccidentalKind::doubleSharp;
-      }
-      if (reader_.accept('i')) accidental->printed = false;
+    } else if (const std::optional<AccidentalKind> kind = accidentalOf(option)) {
+      addAccidental(reader_, member.options.accidental, *kind);
+      if (reader_.accept('i')) member.options.accidental->printed = false;
     } else if ((option == '+' || option == '-') && member.options.isRest && isDigit(reader_.peek())) {
       reader_.next();
       member.options.restOffset = (option == '-' ? -1 : 1) * nearest(reader_.number());

@@ -277,7 +277,7 @@ std::string innerBeamedNote(BeamContext& c) {
     if (note.stem) {
       return forcedStemNote(c, dottedInTuplet(note) ? plain * 3 / 2 : afterDotted ? plain / 2 : plain);
     }
-    const bool dotted = !afterDotted && note.dottedInTuplet;
+    const bool dotted = !afterDotted && dottedInTuplet(note);
     const int value = afterDotted ? std::max(plain / 2, 1) : dotted ? plain * 3 / 2 : plain;
     std::string text = noteMacro(value, c.stem(), dotted ? Dots::single : Dots::none, c.pen.document);
     return text + c.pen.pitch.afterMacro(c.level(), middleLine);
