@@ -38,6 +38,7 @@ struct Measure {
 
 /// One run of a program in `folder`, its output thrown away.
 Measure runOnce(const std::vector<std::string>& command, const fs::path& folder) {
+  std::fflush(stdout);
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
@@ -113,20 +114,37 @@ struct Score {
   std::optional<fs::path> peerFile;
 };
 
+/// A generated score with MIDI on, so that every run writes both files.
+std::string scoreOf(std::uint64_t seed, const kwt::ScoreSize& size) {
+  kwt::Choices choices(seed);
+  std::string text = kwt::generateScore(choices, size);
+  text.insert(text.find("\n./\n") + 4, "It100\n");
+  return text;
+}
+
 /// The first score of the size, from seed 1 on, that kwt compiles; the same on every machine.
 std::optional<Score> generated(const std::string& name, const kwt::ScoreSize& size, const std::string& kwt,
                                const fs::path& folder) {
   constexpr std::uint64_t kSeeds = 200;
   for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
-    kwt::Choices choices(seed);
-    std::string text = kwt::generateScore(choices, size);
-    // MIDI on, so that every run writes both files.
-    text.insert(text.find("\n./\n") + 4, "It100\n");
+    std::string text = scoreOf(seed, size);
     writeFile(folder / (name + ".kwt"), text);
     if (!runOnce({kwt, name}, folder).failed) return Score{name, std::move(text), std::nullopt};
   }
   std::fprintf(stderr, "No score of the size \"%s\" compiles\n", name.c_str());
   return std::nullopt;
+}
+
+/// Blocks of 15 staves, the most that MIDI admits, and 15 bars, as many as a block holds: as many as fit into
+/// the characters that kwt reads.
+kwt::ScoreSize sizeAtTheLimits() {
+  constexpr std::size_t kMostCharacters = 131072;
+  constexpr int kMostStaves = 15;
+  constexpr int kMostBars = 15;
+  kwt::ScoreSize size{.blocks = 1, .barsPerBlock = kMostBars, .maxStaves = kMostStaves, .everySymbol = false,
+                      .exact = true};
+  for (kwt::ScoreSize larger = size; scoreOf(1, larger).size() <= kMostCharacters; ++larger.blocks) size = larger;
+  return size;
 }
 
 std::optional<fs::path> peerFileOf(const fs::path& score) {
@@ -177,12 +195,14 @@ int main(int argc, char** argv) {
   fs::create_directories(folder);
 
   std::vector<Score> scores;
-  // The large score stands at the limits of an input block (15 staves with MIDI, 15 bars) for 40 blocks; the one
-  // before it is a tenth of its size, for the growth per note.
+  // The score at the limits, and one about a tenth of its size, for the growth per note.
+  const kwt::ScoreSize limits = sizeAtTheLimits();
+  kwt::ScoreSize tenth = limits;
+  tenth.blocks = std::max(1, (limits.blocks + 5) / 10);
   const std::vector<std::pair<std::string, kwt::ScoreSize>> sizes = {
       {"generated-small", {.blocks = 2, .barsPerBlock = 4, .maxStaves = 2, .everySymbol = false}},
-      {"generated-tenth", {.blocks = 4, .barsPerBlock = 15, .maxStaves = 15, .everySymbol = false, .exact = true}},
-      {"generated-limits", {.blocks = 40, .barsPerBlock = 15, .maxStaves = 15, .everySymbol = false, .exact = true}},
+      {"generated-tenth", tenth},
+      {"generated-limits", limits},
   };
   for (const auto& [name, size] : sizes) {
     if (std::optional<Score> score = generated(name, size, kwt, folder)) scores.push_back(std::move(*score));

@@ -238,12 +238,14 @@ std::string generateScore(Choices& choices, const ScoreSize& size) {
   for (const int count : blockBars) bars += count;
   constexpr std::array kSizes = {"16", "20", "24", "29"};
   const int systems = std::max(1, bars / (1 + choices.below(4)));
-  const int pages = std::max(1, systems / (3 + choices.below(6)));
+  // A page holds a system of many staves only in a small size.
+  constexpr int kManyStaves = 4;
+  const int pages = staves > kManyStaves ? systems : std::max(1, systems / (3 + choices.below(6)));
 
   std::string score;
   if (size.everySymbol && choices.chance(10)) score += "---\n\\def\\kwtmark{}\n---\n";
   score += concat(staves, ' ', instruments, ' ', meter->header, " 0 ", choices.below(9) - 4, ' ', pages, ' ',
-                  systems, ' ', size.everySymbol ? choices.among(kSizes) : "20", ' ', choices.chance(50) ? "0" : "0.1",
+                  systems, ' ', staves > kManyStaves ? "16" : size.everySymbol ? choices.among(kSizes) : "20", ' ', choices.chance(50) ? "0" : "0.1",
                   '\n');
   for (int i = 0; i < instruments; ++i) score += concat("Instrument ", i + 1, '\n');
   std::string clefs;

@@ -143,7 +143,7 @@ void Interpreter::interpret(const DynamicSymbol& symbol) {
   note->marked = true;
 }
 
-void Interpreter::interpret(const FigureSymbol& symbol, const SourcePosition& position) {
+void Interpreter::interpret(const FigureSymbol& symbol, const SourcePosition&) {
   const int line = figureLines_.lineOf(staffOfVoice(), lineOfVoice());
   Note* note = lastNote();
   // Inside a tuplet a note has no duration of its own, so its figure stands at the start of the group.
@@ -151,7 +151,7 @@ void Interpreter::interpret(const FigureSymbol& symbol, const SourcePosition& po
   const int time = noteStart + symbol.delay;
   if (time >= blockLength()) {
     console_.print().report(
-        concat("WARNING: A figure in bar ", position.bar, " floats past the end of its block; it is lost"));
+        concat("WARNING: Figure \"", symbol.text, "\" floats past the end of its block; it is lost"));
     return;
   }
   block_.figures[line].push_back({time, symbol.text, symbol.raise, symbol.dropChange});

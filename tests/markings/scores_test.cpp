@@ -37,8 +37,17 @@ TEST(MarkingsInScores, KeepWhatWouldOverflowOrBeLost) {
       {"c4d o) o> d8 e4 f /", "\\usf{'e}\\qum"},
       {"Ap r4 s r s c c /", "\\islurd0g\\qp\\tslur0g"},
       {"Ap c0 D< /", "\\Icresc1{-6}{1.2}"},
+      {"c0 x546 7 d0 /", "\\Figu0{7}\\wh c"},
   });
   expectMusic({{"G2c ds e4 d c2 /", "\\zqb0c\\off{10.1pt}\\tbu0"}}, Staves{.size = 24});
+}
+
+TEST(MarkingsInScores, WarnOfAFigureThatFloatsPastItsBlock) {
+  const Outcome outcome = compile("c0 d0 x546 /");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_THAT(outcome.console(),
+              HasSubstr("WARNING: Figure \"6\" floats past the end of its block; it is lost"));
+  EXPECT_THAT(outcome.music(), Not(HasSubstr("\\Figu")));
 }
 
 TEST(MarkingsInScores, StopWhereASlurCannotBeWritten) {

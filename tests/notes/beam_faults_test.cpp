@@ -39,7 +39,7 @@ TEST(BeamGroups, RestsAndSingleNotes) {
       {"one note after a rest", {forced(0), forced(29)}, "\\pnotes{2.00}\\ds\\cu c\\en%"},
       {"one-note part after a pause",
        {forced(29), pauses, resumes},
-       "\\pnotes{2.00}\\ibu1c1\\qb1c\\tbu1\\qb1d\\cu e\\en%"},
+       "\\pnotes{2.00}\\ibu1c1\\qb1c\\tbu1\\qb1d\\ibu1d1\\tbu1\\qb1e\\en%"},
   };
   for (const Row& row : rows) {
     BarFixture fixture;

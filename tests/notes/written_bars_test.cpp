@@ -36,7 +36,7 @@ TEST(WrittenBars, BeamGroupsWithRestsKeepEveryNote) {
        "\\pnotes{2.00}\\ds\\ibu1d0\\qb1c\\qb1d\\tbu1\\qb1e\\en\\pnotes{2.83}\\qu f\\qu g\\en"},
       {"[ c8 d e r ] f4 g4 /", "\\pnotes{2.00}\\ibu1d0\\qb1c\\qb1d\\tbu1\\qb1e\\ds\\en\\pnotes{2.83}\\qu f"},
       {"[ r8 r ] c4 d2 /", "\\pnotes{2.00}\\ds\\ds\\en\\pnotes{2.83}\\qu c\\en"},
-      {"[ c8 d ]-[ e ] f4 g4 a8 /", "\\pnotes{2.00}\\ibu1d0\\qb1c\\tbu1\\qb1d\\cu e\\en"},
+      {"[ c8 d ]-[ e ] f4 g4 a8 /", "\\pnotes{2.00}\\ibu1d0\\qb1c\\tbu1\\qb1d\\ibu1d0\\tbu1\\qb1e\\en"},
       {"r4x4 r c d e4 f2 /", "\\pnotes{1.41}\\xnum{2.12}a4\\qs\\qs\\ibbu1c1\\qb1c\\tbu1\\qb1d\\en"},
       {"c4 d e c4x3 r r /", "\\pnotes{1.63}\\xnum{1.72}{'e}3\\ovbkt{'a}{2.00}0\\cu{``c}\\ds\\ds\\en"},
   });

@@ -339,7 +339,8 @@ std::string beamStartText(BeamContext& c, bool tupletPackage, FigureDrops& drops
     }
     return text;
   }
-  if (!soundsLater(c)) {
+  // A part that "]-[" resumes keeps its beam even for one note; elsewhere a lone note takes its flag.
+  if (!soundsLater(c) && !note.beam.resumes) {
     beams.singleNote = true;
     beams.restsWritten = false;
     return text;
