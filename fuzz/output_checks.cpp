@@ -165,12 +165,14 @@ class MidiReader {
 };
 
 std::string texFault(const RunResult& result, std::string_view tex) {
-  if (hasUnfilledPlaceholder(tex)) return "unfilled placeholder in the .tex";
+  if (!contains(result.score, "{}") && hasUnfilledPlaceholder(tex)) return "unfilled placeholder in the .tex";
   if (!contains(result.score, "*") && contains(tex, "*")) return "asterisks in the .tex";
   if (!containsFolded(result.score, "nan") && !containsFolded(result.score, "inf") && hasBadNumber(tex)) {
     return "NaN or inf in the .tex";
   }
-  if (balanced(result.score) && !balanced(tex)) return "unbalanced braces in the .tex";
+  // A text of the user's may be cut at the length of its field, braces and all.
+  const bool userBraces = result.score.find_first_of("{}") != std::string::npos;
+  if (!userBraces && !balanced(tex)) return "unbalanced braces in the .tex";
   return "";
 }
 

@@ -63,6 +63,24 @@ bool showsChordAccidental(const Note& note) {
                      [](const ChordNote& head) { return head.accidental && head.accidental->printed; });
 }
 
+/// Whether a block has a second voice on the top staff of the header.
+bool hasSecondVoiceOnTopStaff(const Score& score) {
+  const int topStaff = countOf(score.header.clefs) - 1;
+  for (const ScannedBlock& block : score.blocks) {
+    int staff = 0;
+    for (const Symbol& symbol : block.symbols) {
+      const auto* end = std::get_if<VoiceEndSymbol>(&symbol.value);
+      if (!end) continue;
+      if (!end->secondVoiceFollows) {
+        ++staff;
+      } else if (staff == topStaff) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 SourcePosition positionOf(const Voice& voice) {
   return voice.notes.empty() ? SourcePosition{} : voice.notes.front().position;
 }
@@ -87,6 +105,7 @@ MidiScore::MidiScore(const Score& score, Console& console, bool collects)
   const Symbol* first = firstMidiCommand(score);
   if (!first) return;
   settings_ = settingsAtStart(score);
+  topStaffHasSecondVoice_ = hasSecondVoiceOnTopStaff(score);
   if (!collects) return;
   checkScoreForMidi(score, first->position);
   collects_ = true;
@@ -157,10 +176,12 @@ void MidiScore::sound(const MidiItem& item) {
   }
 }
 
-/// The pan position of the channel with this index, 0 while it has none.
+/// The pan position of the first or second channel, 0 for none. The channels of the whole piece count, also
+/// before their voices have sounded: the top staff has the first, and the second too when it has two voices.
 int MidiScore::channelBalance(int index) const {
-  if (index >= countOf(channels_)) return 0;
-  const int staff = std::next(channels_.begin(), index)->first.staff;
+  const int topStaff = countOf(score_.header.clefs) - 1;
+  const int staff = index == 0 || topStaffHasSecondVoice_ ? topStaff : topStaff - 1;
+  if (!collects_ || staff < 0) return 0;
   return settings_.instruments[instrumentOfStaff(score_.header, staff)].balance;
 }
 

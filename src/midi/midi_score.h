@@ -92,6 +92,7 @@ class MidiScore {
   MidiSettings settings_;
   bool relativeAccidentals_ = false;
   bool gotTempo_ = false;
+  bool topStaffHasSecondVoice_ = false;  // so the first two channels are the top staff's
 
   Conductor conductor_;
   std::map<VoiceLine, NoteStream, ChannelOrder> channels_;

@@ -384,7 +384,13 @@ BarEnd BarWriting::finishBar() {
   }
   writeAfterGraceLine(bar_, writer_.state_.ensemble, system_.headWidth, writer_.slurs_, pen_);
   if (bar_.block->isMultibarRest(bar_.index)) {
-    writeMultibarRest(*bar_.block->multibarRest, place_.multibarRestShift, writer_.state_.ensemble, pen_);
+    const MultibarRest& rest = *bar_.block->multibarRest;
+    writeMultibarRest(rest, place_.multibarRestShift, writer_.state_.ensemble, pen_);
+    BoxState& box = writer_.state_.box;
+    if (pen_.document.keepsText() && box.phase != BoxState::Phase::none) {
+      box.multibarBars += rest.count;
+      ++box.multibarRests;
+    }
     return end;
   }
   std::vector<CentredRest> rests;

@@ -1,5 +1,6 @@
 #include "harness.h"
 #include "midi/midi_fixture.h"
+#include "support/number_format.h"
 
 // Scores through the whole compiler, and the notes that their .mid files play.
 
@@ -64,6 +65,23 @@ TEST(MidiOutput, ConsoleAndLogTellOfTheFile) {
   EXPECT_THAT(outcome.console(), HasSubstr("\n\n Writing song.mid\n"));
   EXPECT_THAT(outcome.log(),
               HasSubstr("\nWriting song.mid\nMIDI instrument  0 is   6\n  Bytes used:     9    15\n"));
+}
+
+TEST(MidiOutput, WritingPassTracesTheBalancesOfTheFirstTwoChannels) {
+  Staves two;
+  two.clefs = "bt";
+  const auto traced = [](const Outcome& outcome) {
+    const std::size_t writing = outcome.console().find("Calling getmidi from getnote");
+    const std::size_t line = outcome.console().find("#12086", writing);
+    return outcome.console().substr(line, outcome.console().find('\n', line) - line);
+  };
+  // Before any voice has sounded, the channels are those of the whole piece: the top staff has the first.
+  EXPECT_EQ(
+      traced(compile("Ib32:96 c0 /\ng0 /", two)),
+      concat("#12086 midbc0,1,midibal1,2:", padded(95, 12), padded(31, 12), padded(31, 12), padded(95, 12)));
+  EXPECT_EQ(
+      traced(compile("Ib32:96 c0 /\ng0 //\ne0 /", two)),
+      concat("#12086 midbc0,1,midibal1,2:", padded(95, 12), padded(95, 12), padded(31, 12), padded(95, 12)));
 }
 
 TEST(MidiOutput, NoFileWithoutACommandOrUnderTheOptimiser) {

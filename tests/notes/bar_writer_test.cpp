@@ -82,6 +82,19 @@ TEST(BarWriter, LiftedCentredRestTakesTheCentredSign) {
   EXPECT_THAT(fixture.write(), HasSubstr("\\CenterBar{\\liftpausc2}{-2}{\\value}"));
 }
 
+TEST(BarWriter, MultibarRestInABoxCountsItsBars) {
+  for (const BoxState::Phase phase : {BoxState::Phase::none, BoxState::Phase::shortOpen}) {
+    BarFixture fixture;
+    fixture.state.box.phase = phase;
+    fixture.block.multibarRest = MultibarRest{0, 4};
+    fixture.add(rest(kWhole));
+    EXPECT_THAT(fixture.write(), HasSubstr("\\mbrest400\\en}%\n\\advance\\barno3%"));
+    const bool inBox = phase != BoxState::Phase::none;
+    EXPECT_EQ(fixture.state.box.multibarBars, inBox ? 4 : 0);
+    EXPECT_EQ(fixture.state.box.multibarRests, inBox ? 1 : 0);
+  }
+}
+
 TEST(SpaceCheck, AnAccidentalWithRoomTakesTheLargeForm) {
   BarFixture fixture;
   fixture.add(note(29)).accidental = Accidental{AccidentalKind::sharp};

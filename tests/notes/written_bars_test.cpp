@@ -53,5 +53,12 @@ TEST(WrittenBars, TupletsTremolosAndRestOffsets) {
   });
 }
 
+TEST(WrittenBars, AMultibarRestInAShortSystemCountsItsBars) {
+  // The box holds the rest of four bars and one bar more.
+  expectMusic({{"c4 d e f /\nL2S.6 rm4 /\ng4 a b c /\nL3 c4 d e f /",
+                "\\stoppiece}}\\advance\\barno5\n\\contpiece\n"}},
+              {.systems = 3});
+}
+
 }  // namespace
 }  // namespace kwt
