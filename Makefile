@@ -102,3 +102,33 @@ install: kwt
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# make fuzz              builds the fuzz targets with clang, under the sanitizers, and runs each for FUZZ_SECONDS
+#                        on FUZZ_JOBS processes, from the seeds in fuzz/seeds and FUZZ_SEED; what they find is kept
+#                        in $(FUZZ_DIR)/findings, and the inputs they grow in $(FUZZ_DIR)/corpus
+# make bench             times kwt beside abcm2ps and abc2midi on generated scores and on SCORES="a.kwt b.kwt"
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 4
+FUZZ_SEED ?= 1
+BENCH_DIR ?= build-bench
+SCORES ?=
+
+.PHONY: fuzz bench
+
+fuzz: build-tools
+	$(call provide,clang++:clang)
+	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DKWT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_DIR) -j$(JOBS) --target fuzz_compile_bytes fuzz_compile_generated
+	@mkdir -p $(FUZZ_DIR)/corpus/bytes $(FUZZ_DIR)/corpus/generated $(FUZZ_DIR)/findings
+	cd $(FUZZ_DIR) && ./fuzz/fuzz_compile_bytes corpus/bytes $(CURDIR)/fuzz/seeds -dict=$(CURDIR)/fuzz/symbols.dict \
+	  -max_len=4096 -timeout=30 -seed=$(FUZZ_SEED) -fork=$(FUZZ_JOBS) -max_total_time=$(FUZZ_SECONDS) \
+	  -artifact_prefix=findings/ -print_final_stats=1
+	cd $(FUZZ_DIR) && ./fuzz/fuzz_compile_generated corpus/generated -max_len=2048 -timeout=30 -seed=$(FUZZ_SEED) \
+	  -fork=$(FUZZ_JOBS) -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=findings/ -print_final_stats=1
+
+bench: build-tools
+	$(call provide,abcm2ps:abcm2ps abc2midi:abcmidi)
+	CXX=$(CXX) cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKWT_BENCH=ON
+	cmake --build $(BENCH_DIR) -j$(JOBS) --target kwt kwt_bench
+	$(BENCH_DIR)/bench/kwt_bench $(BENCH_DIR)/kwt $(SCORES)

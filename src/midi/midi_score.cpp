@@ -252,6 +252,8 @@ void MidiScore::changeMeter(Meter meter) {
 
 void MidiScore::changeKey(int key, int timeInBlock) {
   if (!collects_) return;
+  // A change after the last note of the block before comes first.
+  announceRemainingKeys();
   KeyChangeAt change{timeInBlock, key, false};
   if (timeInBlock <= 0) {
     conductor_.setKey(key);

@@ -72,7 +72,8 @@ class BarWriting {
   void writeGraceAfter(const NoteSite& site, int segment);
 
   void writeFiguresAfterVoice(const Voice& voice, int segment, float now);
-  void writeFigure(int line, float now, float step);
+  void writeFigure(int line, float noteSkipsBack);
+  float skipsBack(int line, float now, float step) const;
   bool isCentredRest(const Note& note) const;
   void measureAfterGrace(const NoteSite& site, int segment);
   BarEnd finishBar();
@@ -202,7 +203,7 @@ void BarWriting::catchUp(const NoteSite& site, int segment, float& now) {
   for (;;) {
     const Figure* figure = line ? pendingFigure(*bar_.block, *line, writer_.nextFigure_[*line]) : nullptr;
     if (figure && static_cast<float>(figure->time - bar_.start) < now - kTolerance) {
-      writeFigure(*line, now, step);
+      writeFigure(*line, skipsBack(*line, now, step));
     } else if (time > now + kTolerance) {
       pen_.line.add("\\sk");
       now += step;
@@ -216,13 +217,18 @@ void BarWriting::writeFiguresAt(const NoteSite& site, float now) {
   const std::optional<int> line = site.voice().figureLine;
   if (!line) return;
   const Figure* figure = pendingFigure(*bar_.block, *line, writer_.nextFigure_[*line]);
-  if (figure && nearlyEqual(static_cast<float>(figure->time - bar_.start), now)) writeFigure(*line, now, 1);
+  if (figure && nearlyEqual(static_cast<float>(figure->time - bar_.start), now)) writeFigure(*line, 0);
 }
 
-void BarWriting::writeFigure(int line, float now, float step) {
+/// How far the line's next figure lies before `now`, in steps of the segment.
+float BarWriting::skipsBack(int line, float now, float step) const {
+  const Figure& figure = bar_.block->figures[line][writer_.nextFigure_[line]];
+  return (now - static_cast<float>(figure.time - bar_.start)) / step;
+}
+
+void BarWriting::writeFigure(int line, float noteSkipsBack) {
   const Figure& figure = bar_.block->figures[line][writer_.nextFigure_[line]++];
-  const float back = (now - static_cast<float>(figure.time - bar_.start)) / step;
-  kwt::writeFigure(figure, line, back, pen_.line);
+  kwt::writeFigure(figure, line, noteSkipsBack, pen_.line);
 }
 
 void BarWriting::writeFiguresAfterVoice(const Voice& voice, int segment, float now) {
@@ -232,7 +238,7 @@ void BarWriting::writeFiguresAfterVoice(const Voice& voice, int segment, float n
   const float end = static_cast<float>(nearest(bar_.events[range.lastEvent].time + range.step));
   while (const Figure* figure = pendingFigure(*bar_.block, line, writer_.nextFigure_[line])) {
     if (static_cast<float>(figure->time - bar_.start) >= end) return;
-    writeFigure(line, now, range.step);
+    writeFigure(line, skipsBack(line, now, range.step));
   }
 }
 
@@ -253,14 +259,13 @@ void BarWriting::writeLiteral(const Note& note) {
 }
 
 void BarWriting::writeGracesBefore(const NoteSite& site) {
-  Note& note = site.note();
   Note* previous = site.previous();
   GraceGroup* carried = previous ? previous->graceAfter() : nullptr;
   if (carried && carried->kind == GraceKind::beforeNext) {
     writeGraceGroup(*carried, site, system_.headWidth, writer_.slurs_, pen_);
   }
   GraceGroup* before = site.note().graceBefore();
-  if (before && !note.graceAfter()) writeGraceGroup(*before, site, system_.headWidth, writer_.slurs_, pen_);
+  if (before) writeGraceGroup(*before, site, system_.headWidth, writer_.slurs_, pen_);
 }
 
 void BarWriting::writeChordNotes(const NoteSite& site) {

@@ -132,7 +132,7 @@ SpaceCheck::NoteNeeds SpaceCheck::needsOf(int segment, int event, bool clefsAtSt
   needs.atKeyChange = nearlyEqual(at.time, keyTime_);
 
   if (previous && hasAfterGrace(*previous)) needs.groups.push_back(previous->graceAfter());
-  if (note.graceBefore() && !hasAfterGrace(note)) needs.groups.push_back(note.graceBefore());
+  if (note.graceBefore()) needs.groups.push_back(note.graceBefore());
   needs.graces = !needs.groups.empty();
   needs.clef = clefsAtStart && note.clefChange.has_value();
 

@@ -19,15 +19,15 @@ using Phase = BoxState::Phase;
 constexpr float kBeamSlopeFactor = 2.98156F;  // with the music size, the line width and the skips of a system
 constexpr float kTightStaffFactor = 0.95F;
 
-/// Where the stop of an open slur of the top staff stands, from this bar on.
+/// Where the next stop of a slur `id` on the top staff stands: the first that is still to be written, the
+/// staff's first voice before its second. A stop on a rest has no level; the search ends there all the same.
 std::optional<Level> stopLevelOf(const Block& block, int index, char id) {
   const int top = countOf(block.staves) - 1;
   for (const Voice& line : block.voices) {
     if (line.staff != top) continue;
-    const int first = line.barStart(index);
-    for (int note = first; note < countOf(line.notes); ++note) {
+    for (int note = line.barStart(index); note < countOf(line.notes); ++note) {
       for (const SlurMark& mark : line.notes[note].slurs) {
-        if (!mark.isStart && mark.id == id && mark.level) return mark.level;
+        if (!mark.isStart && mark.id == id) return mark.level;
       }
     }
   }
@@ -108,9 +108,11 @@ void ScoreWriter::raiseBarNumber(const Block& block, int index,
     Level level = highSlur->level;
     if (const std::optional<Level> stop = stopLevelOf(block, index, highSlur->id))
       level = std::max(level, *stop);
-    float barStart = 0;
-    for (int bar = 0; bar < index; ++bar) barStart += static_cast<float>(block.barLengths[bar]);
-    const Level middle = middleLineAt(block.staves.back(), barStart);
+    // The clef regions are still those of the bar before (the bar's own come when its notes are taken up),
+    // so the middle line is the one in force at its start; in a block's first bar, at the block's start.
+    float lastBarStart = 0;
+    for (int bar = 0; bar + 1 < index; ++bar) lastBarStart += static_cast<float>(block.barLengths[bar]);
+    const Level middle = middleLineAt(block.staves.back(), lastBarStart);
     if (middle + barNumberBase_ - level < 0) barNumberRaise_ = level - middle - barNumberBase_ - 1;
     if (barNumberRaise_ >= 1) {
       barNumberRaised_ = true;

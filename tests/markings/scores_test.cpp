@@ -26,6 +26,8 @@ TEST(MarkingsInScores, ComeOutAsWritten) {
 
 TEST(MarkingsInScores, KeepWhatWouldOverflowOrBeLost) {
   expectMusic({
+      // A note with grace notes on both sides keeps both groups, each as it would stand alone.
+      {"Gb c4 GAd e f g /", "\\shlft8{\\zcu b}\\qu c\\gaft{1.5}{\\zcu d}\\qu e"},
       {"GX17c d4 e f g /", "\\shlft{110}{\\zcu c}"},
       {"c4 oT100 d e f /", "\\Trille{'g}{100.0}"},
       {"c4 om+0+.03 d e f /", "\\roffset{.0}{\\mordent{'g}}"},

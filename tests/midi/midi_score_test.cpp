@@ -156,6 +156,17 @@ TEST(MidiScore, ConductorTakesTheMeterTempoAndKeyInTime) {
   EXPECT_EQ(trackPitches(mid), " 60 60 65 66 66");
 }
 
+TEST(MidiScore, KeyChangeAfterTheLastNoteOfABlockComesBeforeTheNextBlocksKey) {
+  Piece piece(1);
+  piece.midi().changeKey(1, kWhole);
+  piece.play({{0, false, {note(kC, kWhole)}}});
+  piece.midi().changeKey(2, 0);
+  piece.play({{0, false, {note(kC, kWhole)}}});
+  EXPECT_THAT(piece.mid(),
+              HasSubstr(std::string("\x87\x40\xFF\x59\x02\x01\x00\x00\xFF\x59\x02\x02\x00", 14)));
+  EXPECT_EQ(trackPitches(piece.mid()), " 60 61");
+}
+
 TEST(MidiScore, PickupHasAMeterOfItsOwn) {
   Piece piece(1);
   piece.score.header.pickupBeats = 1.5F;

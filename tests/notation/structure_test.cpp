@@ -65,14 +65,17 @@ TEST(VoiceLines, EndWithChecksOfWhatIsStillOpen) {
 
 TEST(VoiceLines, WarnOfAMarkThatNoNoteFollows) {
   for (const std::string_view music :
-       {"c0 Rl /", "c0 Cb /", "c0 Gc /", "c0 \\mark\\ /", "c0 \"la\" /", "c0 K+0+1 /", "c0 V1 /"}) {
+       {"c0 Cb /", "c0 Gc /", "c0 \\mark\\ /", "c0 \"la\" /", "c0 K+0+1 /", "c0 V1 /"}) {
     std::string console;
     scanText(scoreText(music), &console);
     EXPECT_THAT(console, HasSubstr("WARNING: No note follows this mark in its voice; it is lost")) << music;
   }
-  std::string console;
-  scanText(scoreText("c2 Rl Cb d /"), &console);
-  EXPECT_THAT(console, Not(HasSubstr("WARNING")));
+  // A left repeat before the last "/" opens the next block instead.
+  for (const std::string_view music : {"c2 Rl Cb d /", "c0 Rl /\nc0 /"}) {
+    std::string console;
+    scanText(scoreText(music), &console);
+    EXPECT_THAT(console, Not(HasSubstr("WARNING"))) << music;
+  }
 }
 
 TEST(InputEnd, WithoutASlashIsMendedWithAWarning) {

@@ -68,7 +68,7 @@ void scanBarSign(ScanContext& context) {
   if (context.timing.voiceNumber() != 1) reader.fail("Repeats can only go in voice 1!");
   const BarSignCommand sign = barSignOf(reader);
   reader.back();
-  if (sign.leftRepeat) context.state.markForNextNote = context.symbols.position();
+  // A left repeat that no note of the block follows opens the next block, so it is never lost.
   context.symbols.add(sign);
 }
 

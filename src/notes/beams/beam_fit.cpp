@@ -29,15 +29,18 @@ void collectNotes(const BarVoice& voice, const BeamGroup& group, BeamFit& fit, S
   const float origin = voice.notes[group.first].placed.position;
   int tupletStart = -1;
   int doubled = 0;
+  bool resumes = false;  // a "]-[" before the next sounding note, which may follow rests
   for (int index = group.first; index <= group.last; ++index) {
     const Note& note = voice.notes[index];
+    resumes = resumes || note.beam.resumes;
     if (!note.isRest) {
       fit.notes.push_back(index);
       fit.offsets.push_back(note.placed.position - origin);
       sums.offsets += fit.offsets.back();
       sums.levels += static_cast<float>(note.level);
       ++sums.count;
-      if (note.beam.resumes) continuations.push_back(sums.count - 1);
+      if (resumes) continuations.push_back(sums.count - 1);
+      resumes = false;
     }
     if (note.doubled) ++doubled;
     if (tupletStart < 0 && (note.duration == 0 || note.tuplet)) {
@@ -203,6 +206,7 @@ BeamFit fitBeam(const BarVoice& voice, const BeamGroup& group, float slopeScale,
   fit.referenceLevel = referenceThroughCentre(sums, fit.slope, slopeScale);
   fitStems(voice, group, fit, sums, slopeScale, refit);
   keepNearMiddleLine(voice, group, fit, slopeScale);
+  fit.continuations = continuations;
   for (const int note : continuations) {
     fit.continuationLevels.push_back(
         truncated(static_cast<float>(fit.referenceLevel) + rise(fit.slope, slopeScale, fit.offsets[note])));

@@ -151,11 +151,10 @@ void applyUserAdjustments(BeamContext& c) {
   }
   if (options.slope) {
     fit.slope = clampedSlope(fit.slope + *options.slope);
-    int k = 0;
-    for (int i = 1; i < countOf(fit.notes) && k < countOf(fit.continuationLevels); ++i) {
-      if (!c.noteAt(fit.notes[i]).beam.resumes) continue;
-      fit.continuationLevels[k++] =
-          truncated(static_cast<float>(fit.referenceLevel) + rise(fit, c.system.slopeScale, fit.offsets[i]));
+    for (int k = 0; k < countOf(fit.continuations); ++k) {
+      const float offset = fit.offsets[fit.continuations[k]];
+      fit.continuationLevels[k] =
+          truncated(static_cast<float>(fit.referenceLevel) + rise(fit, c.system.slopeScale, offset));
     }
   }
 }
@@ -317,8 +316,12 @@ std::string beamStartText(BeamContext& c, bool tupletPackage, FigureDrops& drops
   if (note.tuplet && note.tuplet->tremolo && note.tuplet->tremolo->strokes >= 1 && !beams.soundless) {
     text = strokeBeam(c, note.tuplet->tremolo->strokes, lift);
   }
-  if (note.beam.resumes && beams.continuation + 1 < countOf(beams.fit.continuationLevels)) {
+  // A part that "]-[" resumes opens at its first sounding note, on the line's level there.
+  const bool resumes = note.beam.resumes || beams.resumesLater;
+  if (resumes && !note.isRest && beams.continuation + 1 < countOf(beams.fit.continuationLevels)) {
     beams.fit.referenceLevel = beams.fit.continuationLevels[++beams.continuation];
+    beams.resumesLater = false;
+    beams.restsWritten = false;
   }
   beams.bracketed = false;
   if ((note.tuplet && !beams.restsWritten) || beams.restart) text += startTuplet(c, tupletPackage);
@@ -331,6 +334,10 @@ std::string beamStartText(BeamContext& c, bool tupletPackage, FigureDrops& drops
   }
   if (note.isRest) {
     text += leadingRest(c, firstLevels);
+    if (resumes) {
+      beams.resumesLater = true;
+      beams.inBeam = false;
+    }
     beams.start = c.index() + 1;
     if (c.noteAt(c.index() + 1).isRest && beams.inTuplet) {
       beams.restart = true;
@@ -340,7 +347,7 @@ std::string beamStartText(BeamContext& c, bool tupletPackage, FigureDrops& drops
     return text;
   }
   // A part that "]-[" resumes keeps its beam even for one note; elsewhere a lone note takes its flag.
-  if (!soundsLater(c) && !note.beam.resumes) {
+  if (!soundsLater(c) && !resumes) {
     beams.singleNote = true;
     beams.restsWritten = false;
     return text;

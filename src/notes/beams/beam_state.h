@@ -21,7 +21,8 @@ struct BeamFit {
   int referenceLevel = 0;      // the level whose ordinary stem would reach the beam at the first note
   int slope = 0;               // in units of the system's slope scale
   std::vector<TupletPlace> tuplets;
-  std::vector<int> continuationLevels;  // the reference level where each "]-[" resumes the beam
+  std::vector<int> continuations;       // in `notes`: the first sounding note after each "]-["
+  std::vector<int> continuationLevels;  // the reference level there, where the beam opens again
 };
 
 /// What a voice's beam keeps from note to note, and from one bar to the next.
@@ -35,6 +36,7 @@ struct VoiceBeams {
   bool singleNote = false;    // one sounding note remains: it is written as a plain note
   bool restsWritten = false;  // the leading rests are written, and the beam opens at `start`
   bool restart = false;       // a tuplet goes on past a leading rest, without its number
+  bool resumesLater = false;  // "]-[" resumed the beam at a rest: it opens again at the next sounding note
   bool lastBeyond = false;    // a forced beam whose last note lies beyond the beam's line
   int pendingSkips = 0;       // blank rests that lead a forced beam, written after its start
   int tuplet = -1;            // the current tuplet of the group

@@ -39,6 +39,13 @@ std::string interruptText(const BeamContext& c, const BarLayout& bar, int segmen
   return {};
 }
 
+bool onlyRestsFollow(const NoteSite& site, const BeamGroup& group) {
+  for (int index = site.index + 1; index <= group.last; ++index) {
+    if (!site.barVoice().notes[index].isRest) return false;
+  }
+  return true;
+}
+
 void endGroup(VoiceBeams& beams, bool keepsLine) {
   if (keepsLine) return;
   beams.inTuplet = false;
@@ -149,6 +156,13 @@ std::optional<std::string> BeamWriter::noteText(NoteSite& site, int segment) {
                        : note.blank    ? std::string("\\sk")
                                        : plainNoteText(site, value, pen_, unused);
     if (isLast) endGroup(beams, false);
+    return text;
+  }
+  if (site.index == beams.start && site.index < group.last && !note.isRest && !note.beam.jumpsIn &&
+      onlyRestsFollow(site, group)) {
+    // A part that "]-[" resumes for one note before rests: the beam opened here ends here too.
+    std::string text = lastBeamedNote(c);
+    beams.soundless = true;
     return text;
   }
   if (site.index == beams.start && site.index < group.last) {
