@@ -29,11 +29,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRuns = 11;
+constexpr int kOptimiserRuns = 3;           // the optimiser takes long on large scores
+constexpr int kMostNotesOptimised = 10000;  // beyond these it takes minutes
 
 struct Measure {
   double milliseconds = 0;
   double mebibytes = 0;
   bool failed = false;
+  bool skipped = false;
 };
 
 /// One run of a program in `folder`, its output thrown away.
@@ -67,10 +70,10 @@ double median(std::vector<double> values) {
 }
 
 /// The medians of several runs; a failed run makes the whole measure fail.
-Measure measure(const std::vector<std::string>& command, const fs::path& folder) {
+Measure measure(const std::vector<std::string>& command, const fs::path& folder, int runs = kRuns) {
   std::vector<double> times;
   std::vector<double> memory;
-  for (int i = 0; i < kRuns; ++i) {
+  for (int i = 0; i < runs; ++i) {
     const Measure once = runOnce(command, folder);
     if (once.failed) return {0, 0, true};
     times.push_back(once.milliseconds);
@@ -84,7 +87,9 @@ std::string readFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 /// Notes and rests of the body, chord notes and grace notes left out: the words after the header's path line
 /// that begin with a note letter or "r".
@@ -141,14 +146,16 @@ kwt::ScoreSize sizeAtTheLimits() {
   constexpr std::size_t kMostCharacters = 131072;
   constexpr int kMostStaves = 15;
   constexpr int kMostBars = 15;
-  kwt::ScoreSize size{.blocks = 1, .barsPerBlock = kMostBars, .maxStaves = kMostStaves, .everySymbol = false,
-                      .exact = true};
-  for (kwt::ScoreSize larger = size; scoreOf(1, larger).size() <= kMostCharacters; ++larger.blocks) size = larger;
+  kwt::ScoreSize size{
+      .blocks = 1, .barsPerBlock = kMostBars, .maxStaves = kMostStaves, .everySymbol = false, .exact = true};
+  for (kwt::ScoreSize larger = size; scoreOf(1, larger).size() <= kMostCharacters; ++larger.blocks)
+    size = larger;
   return size;
 }
 
 std::optional<fs::path> peerFileOf(const fs::path& score) {
-  for (const fs::path& candidate : {score.parent_path() / "peers" / score.stem(), score.parent_path() / score.stem()}) {
+  for (const fs::path& candidate :
+       {score.parent_path() / "peers" / score.stem(), score.parent_path() / score.stem()}) {
     fs::path file = candidate;
     file += ".abc";
     if (fs::exists(file)) return file;
@@ -157,6 +164,7 @@ std::optional<fs::path> peerFileOf(const fs::path& score) {
 }
 
 std::string cell(const Measure& measure, double value) {
+  if (measure.skipped) return "-";
   if (measure.failed) return "failed";
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", value);
@@ -166,10 +174,13 @@ std::string cell(const Measure& measure, double value) {
 void report(const Score& score, const std::string& kwt, const fs::path& folder) {
   writeFile(folder / (score.name + ".kwt"), score.text);
   const Measure normal = measure({kwt, score.name}, folder);
-  const Measure optimised = measure({kwt, "-o", score.name}, folder);
   const int notes = countNotes(score.text);
-  std::printf("%-24s %7d %9s %8s %10s %11s %9s", score.name.c_str(), notes, cell(normal, normal.milliseconds).c_str(),
-              cell(normal, normal.mebibytes).c_str(), cell(normal, 1000 * normal.milliseconds / notes).c_str(),
+  const Measure optimised = notes <= kMostNotesOptimised
+                                ? measure({kwt, "-o", score.name}, folder, kOptimiserRuns)
+                                : Measure{.skipped = true};
+  std::printf("%-24s %7d %9s %8s %10s %11s %9s", score.name.c_str(), notes,
+              cell(normal, normal.milliseconds).c_str(), cell(normal, normal.mebibytes).c_str(),
+              cell(normal, 1000 * normal.milliseconds / notes).c_str(),
               cell(optimised, optimised.milliseconds).c_str(), cell(optimised, optimised.mebibytes).c_str());
   if (score.peerFile) {
     fs::copy_file(*score.peerFile, folder / "peer.abc", fs::copy_options::overwrite_existing);
@@ -178,7 +189,8 @@ void report(const Score& score, const std::string& kwt, const fs::path& folder) 
     const double pair = typeset.milliseconds + midi.milliseconds;
     std::printf(" %9s %8s %9s %8s %6s", cell(typeset, typeset.milliseconds).c_str(),
                 cell(typeset, typeset.mebibytes).c_str(), cell(midi, midi.milliseconds).c_str(),
-                cell(midi, midi.mebibytes).c_str(), normal.failed ? "" : cell(typeset, normal.milliseconds / pair).c_str());
+                cell(midi, midi.mebibytes).c_str(),
+                normal.failed ? "" : cell(typeset, normal.milliseconds / pair).c_str());
   }
   std::printf("\n");
 }
@@ -212,8 +224,10 @@ int main(int argc, char** argv) {
     scores.push_back({path.stem().string(), readFile(path), peerFileOf(path)});
   }
 
-  std::printf("Medians of %d runs; times in ms, memory in MiB (peak resident), \"ratio\" = kwt / (abcm2ps + abc2midi)\n",
-              kRuns);
+  std::printf(
+      "Medians of %d runs (%d of kwt -o); times in ms, memory in MiB (peak resident), \"ratio\" = kwt / "
+      "(abcm2ps + abc2midi)\n",
+      kRuns, kOptimiserRuns);
   std::printf("%-24s %7s %9s %8s %10s %11s %9s %9s %8s %9s %8s %6s\n", "score", "notes", "kwt", "kwt MiB",
               "us/note", "kwt -o", "-o MiB", "abcm2ps", "MiB", "abc2midi", "MiB", "ratio");
   for (const Score& score : scores) report(score, kwt, folder);

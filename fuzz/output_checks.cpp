@@ -22,7 +22,9 @@ std::string withMidi(std::string score) {
   return score;
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 bool containsFolded(std::string_view text, std::string_view word) {
   std::string folded(text);
@@ -44,7 +46,8 @@ bool balanced(std::string_view text) {
 bool hasBadNumber(std::string_view text) {
   for (const std::string_view word : {"nan", "inf"}) {
     for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
-      const bool wordBefore = at > 0 && (std::isalpha(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '\\');
+      const bool wordBefore =
+          at > 0 && (std::isalpha(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '\\');
       const std::size_t end = at + word.size();
       const bool wordAfter = end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]));
       if (!wordBefore && !wordAfter) return true;
@@ -85,7 +88,8 @@ class MidiReader {
     for (std::uint32_t track = 0; track < *tracks; ++track) {
       if (!take("MTrk")) return "track " + std::to_string(track) + " has no chunk";
       const std::optional<std::uint32_t> length = number(4);
-      if (!length || *length > file_.size() - at_) return "track " + std::to_string(track) + " overruns the file";
+      if (!length || *length > file_.size() - at_)
+        return "track " + std::to_string(track) + " overruns the file";
       const std::string fault = trackFault(file_.substr(at_, *length));
       if (!fault.empty()) return "track " + std::to_string(track) + ": " + fault;
       at_ += *length;
@@ -190,7 +194,8 @@ RunResult runScore(std::string score, RunChoice choice) {
 
 std::string faultOf(const RunResult& result) {
   const std::string& console = result.host.console;
-  if (!contains(result.score, "Internal error") && contains(console, "Internal error (")) return "internal error";
+  if (!contains(result.score, "Internal error") && contains(console, "Internal error ("))
+    return "internal error";
   if (result.status != 0 && result.status != 1) return "status " + std::to_string(result.status);
   if (result.status == 1) return hasMessage(console) ? "" : "status 1 without a message";
 
@@ -210,7 +215,9 @@ std::string faultOf(const RunResult& result) {
   return hasTex ? "" : "status 0 without a .tex";
 }
 
-std::string midiFault(std::string_view file) { return MidiReader(file).fault(); }
+std::string midiFault(std::string_view file) {
+  return MidiReader(file).fault();
+}
 
 void stopOnFault(const RunResult& result) {
   const std::string fault = faultOf(result);

@@ -21,7 +21,9 @@ std::uint64_t Choices::next() {
   return z ^ (z >> 31);
 }
 
-int Choices::below(int count) { return count <= 1 ? 0 : static_cast<int>(next() % static_cast<std::uint64_t>(count)); }
+int Choices::below(int count) {
+  return count <= 1 ? 0 : static_cast<int>(next() % static_cast<std::uint64_t>(count));
+}
 
 namespace {
 
@@ -48,23 +50,27 @@ constexpr std::array kValues = {Value{'0', 64}, Value{'2', 32}, Value{'4', 16}, 
 
 constexpr std::string_view kLetters = "abcdefg";
 constexpr std::string_view kClefs = "tbnamsf0123456788";
-constexpr std::array<std::string_view, 9> kAccidentals = {"f<1", "f", "s", "n", "ff", "ss", "fc", "si", "s+2+.5"};
+constexpr std::array<std::string_view, 9> kAccidentals = {"f<1", "f",  "s",  "n",     "ff",
+                                                          "ss",  "fc", "si", "s+2+.5"};
 constexpr std::array<std::string_view, 6> kNoteOptions = {"u", "l", "a", "r", "e", "ul"};
-constexpr std::array<std::string_view, 9> kOrnaments = {"o.", "o>", "of", "ot", "om", "oT1", "o_", "o^", "ob"};
-constexpr std::array<std::string_view, 9> kDynamics = {"Dp", "Dpp", "Dmf", "Dff", "Dsfz", "Dfp", "Dp+2", "Dmf-3+4.5",
-                                                       "D\"dolce\""};
+constexpr std::array<std::string_view, 9> kOrnaments = {"o.",  "o>", "of", "ot", "om",
+                                                        "oT1", "o_", "o^", "ob"};
+constexpr std::array<std::string_view, 9> kDynamics = {"Dp",  "Dpp",  "Dmf",       "Dff",       "Dsfz",
+                                                       "Dfp", "Dp+2", "Dmf-3+4.5", "D\"dolce\""};
 constexpr std::array<std::string_view, 6> kFigures = {"6", "64", "#", "7", "43", "n6"};
 constexpr std::array<std::string_view, 5> kSpaces = {"X1.5", "X4p", "X-0.5", "XP1", "X.5"};
 constexpr std::array<std::string_view, 5> kBeamStarts = {"[", "[u", "[l", "[h", "[f"};
-constexpr std::array<std::string_view, 4> kLiterals = {"\\\\kwtmark\\ ", "\\zcharnote{9}{x}\\ ", "\\\\input x\\ ",
-                                                       "\"la\""};
-constexpr std::array<std::string_view, 10> kBlockCommands = {"Rl", "Rr", "Rd", "Rlr", "RD", "B", "W1.5", "F", "Rdl", "V1"};
+constexpr std::array<std::string_view, 4> kLiterals = {"\\\\kwtmark\\ ", "\\zcharnote{9}{x}\\ ",
+                                                       "\\\\input x\\ ", "\"la\""};
+constexpr std::array<std::string_view, 10> kBlockCommands = {"Rl", "Rr",   "Rd", "Rlr", "RD",
+                                                             "B",  "W1.5", "F",  "Rdl", "V1"};
 constexpr std::array<std::string_view, 4> kFirstBlockOptions = {"Ap", "Ai.1", "Ab", "Ad"};
 
 /// Writes one voice line of a block: whole bars of notes with their markings.
 class VoiceWriter {
  public:
-  VoiceWriter(Choices& choices, const ScoreSize& size, std::string& out) : choices_(choices), size_(size), out_(out) {}
+  VoiceWriter(Choices& choices, const ScoreSize& size, std::string& out)
+      : choices_(choices), size_(size), out_(out) {}
 
   void line(int bars, int barLength, bool firstStaff, char clef) {
     firstStaff_ = firstStaff;
@@ -142,7 +148,8 @@ class VoiceWriter {
   void markings() {
     if (!size_.everySymbol) return;
     if (choices_.chance(12)) {
-      word(concat('z', kLetters[choices_.below(7)], choices_.chance(30) ? "+" : "", choices_.chance(20) ? "s" : ""));
+      word(concat('z', kLetters[choices_.below(7)], choices_.chance(30) ? "+" : "",
+                  choices_.chance(20) ? "s" : ""));
       if (choices_.chance(20)) word("?");
     }
     if (choices_.chance(10)) word(choices_.among(kOrnaments));
@@ -173,7 +180,8 @@ class VoiceWriter {
     const int notes = 2 + choices_.below(3);
     for (int i = 0; i < notes && left - used >= 1; ++i) {
       const Value& value = fitting(left - used, 8);
-      word(concat(kLetters[choices_.below(7)], value.code, choices_.chance(20) ? choices_.among(kAccidentals) : ""));
+      word(concat(kLetters[choices_.below(7)], value.code,
+                  choices_.chance(20) ? choices_.among(kAccidentals) : ""));
       used += value.length;
       ++notesWritten_;
     }
@@ -233,7 +241,8 @@ std::string generateScore(Choices& choices, const ScoreSize& size) {
   const int instruments = choices.chance(50) ? 1 : staves;
   const Meter* meter = &choices.among(kMeters);
   std::vector<int> blockBars;
-  for (int block = 0; block < size.blocks; ++block) blockBars.push_back(size.exact ? size.barsPerBlock : 1 + choices.below(size.barsPerBlock));
+  for (int block = 0; block < size.blocks; ++block)
+    blockBars.push_back(size.exact ? size.barsPerBlock : 1 + choices.below(size.barsPerBlock));
   int bars = 0;
   for (const int count : blockBars) bars += count;
   constexpr std::array kSizes = {"16", "20", "24", "29"};
@@ -245,8 +254,11 @@ std::string generateScore(Choices& choices, const ScoreSize& size) {
   std::string score;
   if (size.everySymbol && choices.chance(10)) score += "---\n\\def\\kwtmark{}\n---\n";
   score += concat(staves, ' ', instruments, ' ', meter->header, " 0 ", choices.below(9) - 4, ' ', pages, ' ',
-                  systems, ' ', staves > kManyStaves ? "16" : size.everySymbol ? choices.among(kSizes) : "20", ' ', choices.chance(50) ? "0" : "0.1",
-                  '\n');
+                  systems, ' ',
+                  staves > kManyStaves ? "16"
+                  : size.everySymbol   ? choices.among(kSizes)
+                                       : "20",
+                  ' ', choices.chance(50) ? "0" : "0.1", '\n');
   for (int i = 0; i < instruments; ++i) score += concat("Instrument ", i + 1, '\n');
   std::string clefs;
   for (int i = 0; i < staves; ++i) clefs += i == 0 && staves > 1 ? 'b' : kClefs[choices.below(kClefs.size())];
@@ -258,7 +270,8 @@ std::string generateScore(Choices& choices, const ScoreSize& size) {
       if (block == 0 && choices.chance(20)) score += concat("It", 60 + choices.below(100), ' ');
       if (block == 0 && choices.chance(40)) score += "Tt\nA generated score\nTc\nkwt\n";
       if (block == 0 && choices.chance(30)) score += concat(choices.among(kFirstBlockOptions), '\n');
-      if (block > 0 && choices.chance(10)) score += concat("K+0", choices.chance(50) ? '+' : '-', choices.below(5), ' ');
+      if (block > 0 && choices.chance(10))
+        score += concat("K+0", choices.chance(50) ? '+' : '-', choices.below(5), ' ');
       if (block > 0 && choices.chance(8)) {
         meter = &choices.among(kMeters);
         score += concat(meter->command, ' ');
@@ -267,7 +280,8 @@ std::string generateScore(Choices& choices, const ScoreSize& size) {
     }
     const int barsHere = blockBars[block];
     for (int staff = 0; staff < staves; ++staff) {
-      if (size.everySymbol && choices.chance(5)) score += concat('C', kClefs[choices.below(kClefs.size())], ' ');
+      if (size.everySymbol && choices.chance(5))
+        score += concat('C', kClefs[choices.below(kClefs.size())], ' ');
       voices.line(barsHere, meter->barLength, staff == 0, clefs[staff]);
       if (size.everySymbol && choices.chance(10)) {
         score += "//\n";

@@ -94,6 +94,7 @@ void Interpreter::openVoice(int staff, bool isSecond) {
 }
 
 void Interpreter::interpretSymbol(const Symbol& symbol) {
+  symbolPosition_ = symbol.position;
   // An "R" sign ends the block when the voice ends right after it; comment lines do not count.
   if (pendingEndSign_ && !std::holds_alternative<TexLineSymbol>(symbol.value)) {
     if (std::holds_alternative<VoiceEndSymbol>(symbol.value)) block_.endSign = *pendingEndSign_;

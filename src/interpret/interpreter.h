@@ -175,6 +175,7 @@ class Interpreter {
   bool inFirstBlock_ = true;
   Style style_;
   std::vector<int> transpositions_;  // steps, for each instrument of the header
+  SourcePosition symbolPosition_;    // of the symbol being interpreted, for the errors it may cause
   int transpositionKeyOffset_ = 0;   // what a transposition added to the key
   std::vector<float> sizeFactors_;   // "AS": for each instrument of the header
   std::vector<std::array<Level, 2>>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "interpret/interpreter.h"
+#include "support/errors.h"
 #include "support/numeric.h"
 
 namespace kwt {
@@ -14,6 +15,11 @@ Level nearestLevel(char letter, int transposition, Level previous) {
   const Level high = levelOf(letter, kHighOctave) + transposition;
   return previous - 3 + floorModulo(high - previous + 3, kStepsPerOctave);
 }
+
+/// The levels of the lowest and the highest note that can sound: C and G, five octaves below and above the
+/// middle C's.
+constexpr Level kLowestPlayableLevel = kMiddleC - 5 * kStepsPerOctave;
+constexpr Level kHighestPlayableLevel = kMiddleC + 5 * kStepsPerOctave + 4;
 
 /// Inside a tuplet, the ornaments that one note hands on to the next while ornaments repeat. Segno, coda and
 /// editorial accidentals are never handed on.
@@ -49,6 +55,11 @@ Level Interpreter::levelOf(const WrittenPitch& pitch, int staff) {
   } else {
     cursor_.lastLevel += kStepsPerOctave * pitch.octaveShift;
     cursor_.lastLevel = nearestLevel(pitch.letter, transposition, cursor_.lastLevel);
+    const bool playable =
+        cursor_.lastLevel >= kLowestPlayableLevel && cursor_.lastLevel <= kHighestPlayableLevel;
+    if (pitch.octaveShift != 0 && !playable) {
+      throw InputError(symbolPosition_, "Octave signs take this pitch out of the playable range!");
+    }
   }
   return cursor_.lastLevel;
 }

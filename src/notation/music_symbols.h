@@ -122,7 +122,7 @@ struct DynamicSymbol {
 
 /// "65", "#6+2", "x246": a figure of the last note, or one that floats after it.
 struct FigureSymbol {
-  std::string text;  // up to the first "+", "v" or blank, at most ten characters
+  std::string text;  // up to the first "+", "v" or blank
   int delay = 0;     // "x24…": the figure stands two quarters after the start of the note
   bool floating = false;
   int raise = 0;       // "+2"

@@ -34,6 +34,20 @@ struct ScanState {
 
   /// A mark for the next note of the voice ("Rl", "V", "C", "K", "G", "[", literal TeX), until that note.
   std::optional<SourcePosition> markForNextNote;
+  /// "(" or "{", until the next note of the voice, or a chord note of the last one, where the slur starts.
+  std::optional<SourcePosition> slurForNextNote;
+
+  /// A note has one grace group before it ("G") and one after it ("GA" or "GW") at most.
+  bool nextNoteHasGraces = false;
+  bool lastNoteHasGraces = false;
+
+  /// A note of the voice is entered, or the voice ends: what waited for a note is settled.
+  void settleMarks() {
+    markForNextNote.reset();
+    slurForNextNote.reset();
+    nextNoteHasGraces = false;
+    lastNoteHasGraces = false;
+  }
 };
 
 /// Reads the number that follows the current character, a sign: digits, or a point and digits. The character

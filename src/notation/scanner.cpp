@@ -166,11 +166,10 @@ void MusicScanner::checkVoiceLine() {
   }
   if (state_.forcedBeamOpen) reader_.fail("Block ended with forced beam open!");
   timing_.endVoice();
-  if (state_.markForNextNote) {
-    source_.display.show(*state_.markForNextNote,
-                         "WARNING: No note follows this mark in its voice; it is lost!");
-    state_.markForNextNote.reset();
+  for (const std::optional<SourcePosition>& mark : {state_.markForNextNote, state_.slurForNextNote}) {
+    if (mark) source_.display.show(*mark, "WARNING: No note follows this mark in its voice; it is lost!");
   }
+  state_.settleMarks();
 }
 
 void MusicScanner::endBlock() {

@@ -92,8 +92,7 @@ class BarWriting {
 
 BarWriter::BarWriter(const Settings& settings, ScoreState& state, SlurWriter& slurs, TexDocument& document,
                      Console& console)
-    : settings_(settings),
-      state_(state),
+    : state_(state),
       slurs_(slurs),
       console_(console),
       pen_(document),

@@ -55,7 +55,6 @@ class BarWriter {
  private:
   friend class BarWriting;
 
-  const Settings& settings_;
   ScoreState& state_;
   SlurWriter& slurs_;
   Console& console_;

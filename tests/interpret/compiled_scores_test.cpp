@@ -16,6 +16,14 @@ TEST(InterpretedScores, LevelsFollowTranspositionsAndTheOctaveTrebleClef) {
               {.clefs = "8"});
 }
 
+TEST(InterpretedScores, OctaveSignsStayWithinThePlayableRange) {
+  expectMusic({{"c4 d e f+++++ /", "\\ql{'''''f}"}, {"c4 d e f----- /", "\\qu{`````f}"}});
+  expectFailures({
+      {"c4 d e f++++++ /", "line 5, bar 1, column 8: Octave signs take this pitch out of the playable range"},
+      {"c4 d e f------ /", "line 5, bar 1, column 8: Octave signs take this pitch out of the playable range"},
+  });
+}
+
 TEST(InterpretedScores, AnOptimisedRunThatFindsNothingBetterWritesWhatANormalRunWrites) {
   const std::string text = scoreText("c44 d e f /\ng4 a b c /", {.clefs = "8"});
   const Outcome normal = compileText(text);

@@ -100,7 +100,17 @@ TEST(GraceSymbols, RefuseFaultyGroups) {
       {"Gc45 c4 d e f /", R"(Only one of "+-1234567" allowed here in grace)"},
       {"Gcq c4 d e f /", "line 5, bar 1, column 3: Illegal character after note name in grace"},
       {"G0 c4 d e f /", "line 5, bar 1, column 2: A grace group must have at least one note"},
+      {"Gc Gd e4 f g a /",
+       "line 5, bar 1, column 4: A note may have only one grace group before it and one after it"},
+      {"c4 GAd GAe f4 g a /",
+       "line 5, bar 1, column 8: A note may have only one grace group before it and one after it"},
+      {"c4 GAd GWe f4 g a /", "A note may have only one grace group before it and one after it"},
+      {"c4 GWd GWe f4 g a /", "A note may have only one grace group before it and one after it"},
   });
+  for (const std::string_view music :
+       {"Gb c4 GAd e f g /", "c4 GWd Ge f4 g a /", "c4 GAd d4 GAe f g /", "c4 d e f Gg /\nGa c4 d e f /"}) {
+    EXPECT_EQ(compile(music).status, 0) << music;
+  }
   const GraceSymbol after = scan("c4 G2Asm2X1.5d4+ es d e f /").first<GraceSymbol>();
   EXPECT_EQ(after.options.kind, GraceKind::after);
   EXPECT_TRUE(after.options.slurred);
@@ -143,6 +153,12 @@ TEST(FigureSymbols, RefuseFaultyFigures) {
       {"c4 6+2x d e f /", "Vertical offset must terminate figure"},
       {"c4 6+x d e f /", "Integer for vertical offset expected here"},
       {"c4 6b d e f /", "line 5, bar 1, column 5: Illegal character in figure"},
+      {"c4 6v d e f /", "line 5, bar 1, column 6: Illegal character in figure"},
+      {"c4 6vx d e f /", "line 5, bar 1, column 6: Illegal character in figure"},
+      {"c4 ## d e f /", "line 5, bar 1, column 5: Illegal character after accidental in figure"},
+      {"c4 #_ d e f /", "line 5, bar 1, column 5: Illegal character after accidental in figure"},
+      {"c4 6n# d e f /", "line 5, bar 1, column 6: Illegal character after accidental in figure"},
+      {"c4x3 -_ d e /", "Illegal character after accidental in figure"},
   });
   expectFailures({{"c0 /\nc0 6 /\nc0 6 /", "Figures not allowed in >1 voice above first"}}, {.clefs = "tbb"});
   EXPECT_EQ(compile("c4 6 d e f g /", {.pickup = "1"}).status, 0);
@@ -161,6 +177,8 @@ TEST(FigureSymbols, CarryTheirTextTimeAndRaise) {
   EXPECT_TRUE(scanned.score.settings.hasFigures);
   EXPECT_TRUE(scanned.score.settings.hasSlashedFigures);
   EXPECT_FALSE(scan("F c4 6 d e f /").score.settings.hasFigures);
+  // However long, the figure reaches the writing pass whole.
+  expectMusic({{"c4 02.5:02.5:02.5 d e f /", "\\Cont0{2.5}\\Cont4{2.5}\\Cont8{2.5}\\qu c"}});
 }
 
 TEST(LiteralSymbols, AreCheckedAndKeptAsWritten) {

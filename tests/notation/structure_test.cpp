@@ -65,13 +65,14 @@ TEST(VoiceLines, EndWithChecksOfWhatIsStillOpen) {
 
 TEST(VoiceLines, WarnOfAMarkThatNoNoteFollows) {
   for (const std::string_view music :
-       {"c0 Cb /", "c0 Gc /", "c0 \\mark\\ /", "c0 \"la\" /", "c0 K+0+1 /", "c0 V1 /"}) {
+       {"c0 Cb /", "c0 Gc /", "c0 \\mark\\ /", "c0 \"la\" /", "c0 K+0+1 /", "c0 V1 /", "c0 ( /", "c0 { /"}) {
     std::string console;
     scanText(scoreText(music), &console);
     EXPECT_THAT(console, HasSubstr("WARNING: No note follows this mark in its voice; it is lost")) << music;
   }
-  // A left repeat before the last "/" opens the next block instead.
-  for (const std::string_view music : {"c2 Rl Cb d /", "c0 Rl /\nc0 /"}) {
+  // A left repeat before the last "/" opens the next block instead; a slur start before a chord note
+  // starts at that chord note.
+  for (const std::string_view music : {"c2 Rl Cb d /", "c0 Rl /\nc0 /", "c2 ( ze d ) /"}) {
     std::string console;
     scanText(scoreText(music), &console);
     EXPECT_THAT(console, Not(HasSubstr("WARNING"))) << music;

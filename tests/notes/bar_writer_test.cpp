@@ -136,5 +136,17 @@ TEST(BarEnd, RoomForTheLastNotesFlagOrDot) {
   EXPECT_TRUE(fixture.end.needsRoom);
 }
 
+TEST(BarEnd, WhetherTheLastNoteEndsTheLastStep) {
+  // Read at the next bar line, also after the block's last bar, by a clef change there.
+  BarFixture fixture(2);
+  fixture.add(note(29, kHalf), 0);
+  fixture.add(note(29, kHalf), 0);
+  for (int i = 0; i < 4; ++i) fixture.add(note(40), 1);
+  fixture.write();
+  ASSERT_EQ(fixture.end.voices.size(), 2U);
+  EXPECT_FALSE(fixture.end.voices[0].endsLastStep);
+  EXPECT_TRUE(fixture.end.voices[1].endsLastStep);
+}
+
 }  // namespace
 }  // namespace kwt::test

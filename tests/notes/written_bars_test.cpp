@@ -39,6 +39,15 @@ TEST(WrittenBars, BeamGroupsWithRestsKeepEveryNote) {
       {"[ c8 d ]-[ e ] f4 g4 a8 /", "\\pnotes{2.00}\\ibu1d0\\qb1c\\tbu1\\qb1d\\ibu1d0\\tbu1\\qb1e\\en"},
       {"r4x4 r c d e4 f2 /", "\\pnotes{1.41}\\xnum{2.12}a4\\qs\\qs\\ibbu1c1\\qb1c\\tbu1\\qb1d\\en"},
       {"c4 d e c4x3 r r /", "\\pnotes{1.63}\\xnum{1.72}{'e}3\\ovbkt{'a}{2.00}0\\cu{``c}\\ds\\ds\\en"},
+      // A part that resumes at a rest opens again at its next note, on the beam's line there.
+      {"[ c8 d ]-[ r g ] f4 g4 /", "\\pnotes{2.00}\\ibu1c1\\qb1c\\tbu1\\qb1d\\ds\\ibu1f1\\tbu1\\qb1g\\en"},
+      {"[ c8 d ]-[ r e ] f4 g4 /", "\\pnotes{2.00}\\ibu1d0\\qb1c\\tbu1\\qb1d\\ds\\ibu1d0\\tbu1\\qb1e\\en"},
+      {"[ c8 d ]-[ r r e r ] f4 /", "\\tbu1\\qb1d\\ds\\ds\\ibu1d0\\tbu1\\qb1e\\ds\\en"},
+      // A part of one note, before rests or before the next pause: its beam ends where it opened.
+      {"[ c8 d ]-[ e ]-[ f g a ] g4 /",
+       "\\tbu1\\qb1d\\ibu1f0\\tbu1\\qb1e\\ibu1f0\\qb1f\\qb1g\\tbu1\\qb1{'a}\\en"},
+      {"[ c8 d ]-[ r e ]-[ r f ] g4 /", "\\tbu1\\qb1d\\ds\\ibu1e0\\tbu1\\qb1e\\ds\\ibu1e0\\tbu1\\qb1f\\en"},
+      {"[ c8 d ]-[ g r ] f4 g4 /", "\\pnotes{2.00}\\ibu1c1\\qb1c\\tbu1\\qb1d\\ibu1e1\\tbu1\\qb1g\\ds\\en"},
   });
 }
 
@@ -50,7 +59,24 @@ TEST(WrittenBars, TupletsTremolosAndRestOffsets) {
       {"c4T4 d e f /", "\\trrrrmu{-2}\\qu c"},
       {"b42T c c c /", "\\trmu{-10}\\qu{`b}"},
       {"r4-21 r4+80 c2 /", "\\lower21\\internote\\qp\\raise80\\internote\\qp\\en"},
+      // Down beams: the number of the first triplet, whose middle note is two steps from the middle line,
+      // moves to the beam side; those of the others, three and four steps off, stay by the heads.
+      {"c45x3 d e d4x3 e f e4x3 f g a4 /",
+       "\\pnotes{1.63}\\xnum{1.52}a3\\ibl1{'c}1\\qb1c\\qb1d\\tbl1\\qb1e\\xnum{1.63}g3\\ibl1d1\\qb1d\\qb1e"
+       "\\tbl1\\qb1f\\xnum{1.63}{'a}3\\ibl1{`e}1\\qb1e\\qb1f\\tbl1\\qb1g\\en"},
   });
+}
+
+TEST(WrittenBars, KeyChangesInsideBarsWriteTheirOwnKeys) {
+  constexpr std::string_view kTwoChanges = "c4 d K+0+1 e f /\ng4 a b c /\nc4 d K+0-2 e f /";
+  expectMusic({
+      {kTwoChanges, "\\qu d\\en\\generalsignature{1}\\zchangecontext\\addspace{-.5\\afterruleskip}\\pnotes"},
+      {kTwoChanges, "\\ql d\\en\\generalsignature{-2}\\zchangecontext\\addspace{-.5\\afterruleskip}\\pnotes"},
+  });
+}
+
+TEST(WrittenBars, FiguresAtTheirNotesAndNoneAfterTheLast) {
+  expectMusic({{"c4 6 d 5 e f /", "\\pnotes{2.83}\\Figu0{6}\\qu c\\Figu0{5}\\qu d\\qu e\\qu f\\en"}});
 }
 
 TEST(WrittenBars, AMultibarRestInAShortSystemCountsItsBars) {

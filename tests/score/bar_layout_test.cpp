@@ -115,6 +115,64 @@ TEST_F(BarCase, ThreeFourAndSixEightGroupAsTheyCount) {
   EXPECT_EQ(beamsOf(0), (Beams{{0, 2}, {3, 5}}));
 }
 
+TEST_F(BarCase, BeamsFollowTheBeatsOfEachMeter) {
+  const auto eighths = [](int count) { return std::vector<Note>(count, note(8)); };
+  const struct {
+    const char* name;
+    Meter meter;
+    int length;
+    std::vector<Note> notes;
+    Beams beams;
+  } cases[] = {
+      {"2/4 eighths", {2, 4}, 32, eighths(4), {{0, 3}}},
+      {"2/4 sixteenths then eighths",
+       {2, 4},
+       32,
+       {note(4), note(4), note(4), note(4), note(8), note(8)},
+       {{0, 3}, {4, 5}}},
+      {"2/4 rest first", {2, 4}, 32, {note(8), rest(8), note(8), note(8)}, {{2, 3}}},
+      {"2/4 triplet then eighths", {2, 4}, 32, tuplet(3, 16) + eighths(2), {{0, 2}, {3, 4}}},
+      {"2/4 triplet of sixteenths",
+       {2, 4},
+       32,
+       tuplet(3, 8) + std::vector<Note>{note(8), note(16)},
+       {{0, 2}}},
+      // The dotted thirty-second's unit ends on an odd sixty-fourth: its beam takes in the note after it.
+      {"2/4 odd end", {2, 4}, 32, {note(4), note(3), note(1), rest(8), note(16)}, {{0, 2}}},
+      {"2/2 eighths", {2, 2}, 64, eighths(8), {{0, 3}, {4, 7}}},
+      {"3/4 eighths around a quarter",
+       {3, 4},
+       48,
+       {note(8), note(8), note(16), note(8), note(8)},
+       {{0, 1}, {3, 4}}},
+      // A dotted pair fills the first beat; the mask of four eighths is refused.
+      {"4/4 dotted pair",
+       {4, 4},
+       64,
+       std::vector<Note>{note(12), note(4), note(8), note(8)} + eighths(4),
+       {{0, 1}, {2, 3}, {4, 7}}},
+      // The notes pass a quarter without filling one: no mask for eighths, only the last two notes.
+      {"4/4 past a quarter",
+       {4, 4},
+       64,
+       std::vector<Note>{note(12), note(8), note(4), note(8)} + eighths(4),
+       {{2, 3}, {4, 7}}},
+      {"3/8 dotted pair", {3, 8}, 24, {note(12), note(4), note(8)}, {{0, 2}}},
+      {"6/8 sixteenths", {6, 8}, 48, std::vector<Note>(6, note(4)) + eighths(3), {{0, 5}, {6, 8}}},
+      {"9/8 eighths", {9, 8}, 72, eighths(9), {{0, 2}, {3, 5}, {6, 8}}},
+      {"12/8 eighths", {12, 8}, 96, eighths(12), {{0, 2}, {3, 5}, {6, 8}, {9, 11}}},
+      // Groups of 20 slots: the masks reach 16 of them.
+      {"5/4 eighths", {5, 4}, 80, eighths(10), {{0, 3}, {5, 8}}},
+      // A group of 28 sixty-fourths: the fourth eighth reaches back across the group's start.
+      {"7/8 eighths", {7, 8}, 56, eighths(7), {{0, 2}}},
+  };
+  for (const auto& [name, meter, length, notes, beams] : cases) {
+    setVoices(notes, {}, length);
+    layOut(meter);
+    EXPECT_EQ(beamsOf(0), beams) << name;
+  }
+}
+
 TEST_F(BarCase, ALoneEighthAndRestsStayUnbeamed) {
   setVoices({note(16), note(8), note(16), rest(8), note(16)});
   layOut();
@@ -136,6 +194,12 @@ TEST_F(BarCase, AForcedBeamTakesItsSlotsAwayFromTheBeats) {
   layOut();
   EXPECT_EQ(beamsOf(0), (Beams{{0, 1}, {2, 5}, {6, 7}}));
   EXPECT_EQ(bar.voices[0].beams[1].stem, Stem::up);  // low notes would take stems down
+
+  // In 6/8 a forced beam across the middle takes the end of one group and the start of the next.
+  setVoices(std::vector<Note>(6, note(8)), {}, 48);
+  block.voices[0].forcedBeams = {{16, 32, BeamDirection::automatic}};
+  layOut({6, 8});
+  EXPECT_EQ(beamsOf(0), (Beams{{0, 1}, {2, 3}, {4, 5}}));
 }
 
 TEST_F(BarCase, ATripletGetsABeamOfItsOwnWithItsMultiplicity) {

@@ -188,5 +188,19 @@ TEST(SystemStarts, EndAndRestartAPostScriptSlurAtTheBreak) {
               systems(2));
 }
 
+TEST(SystemStarts, RaiseTheBarNumberOverAnUpSlurFromTheSystemBefore) {
+  // The slur starts on level 43, the treble staff's middle line is 35 and the bar number stands 3 over it.
+  expectMusic({{"c45 d e (u c46 /\nL2 g45 a ) b c /",
+                "% Bar count 2\n\\def\\raisebarno{7.5\\internote}\\alaligne\n"
+                "\\def\\raisebarno{3.5\\internote}\\pnotes"},
+               // The stop stands higher still, and the raise takes two digits.
+               {"c45 d e (u c46 | g46 ) a b c /", "\\def\\raisebarno{11.5\\internote}"},
+               // The search ends at the first stop, here on a rest, that has no level.
+               {"c45 d e (u c46 | r4 ) (u g46 ) b c /", "\\def\\raisebarno{7.5\\internote}"},
+               // The middle line is that of the bar before: a clef changed at the break does not count.
+               {"c45 d e (u c46 | Cb g43 a ) b c /", "\\def\\raisebarno{7.5\\internote}"}},
+              systems(2));
+}
+
 }  // namespace
 }  // namespace kwt

@@ -6,7 +6,11 @@ namespace {
 
 constexpr std::string_view kFigureCharacters = "0123456789#-nx_.:+sv";
 constexpr std::string_view kTupletFigureCharacters = "0123456789#-n_.:vs+";
-constexpr int kLongestFigureText = 10;
+
+/// An accidental stands alone in its row or before a digit; "#" or "_" after it would reach TeX as it stands.
+bool followsAccidental(char c, const std::string& text) {
+  return (c == '#' || c == '_') && !text.empty() && isOneOf(text.back(), "#-n");
+}
 
 /// "x24": the figure floats two quarters after the start of its note.
 void readDelay(Reader& reader, FigureSymbol& figure) {
@@ -72,7 +76,8 @@ void scanFigure(ScanContext& context, bool insideTuplet) {
       textEnded = true;
     } else if (!textEnded) {
       if (c == 's') context.settings.hasSlashedFigures = true;
-      if (countOf(figure.text) < kLongestFigureText) figure.text += c;
+      if (followsAccidental(c, figure.text)) reader.fail("Illegal character after accidental in figure!");
+      figure.text += c;
     } else if (c == 's') {
       context.settings.hasSlashedFigures = true;
     }

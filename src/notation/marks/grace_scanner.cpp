@@ -59,13 +59,23 @@ GraceSymbol::Note readGraceNote(Reader& reader) {
   }
 }
 
+/// A second group before the next note, or after the last one, would take the place of the first.
+void checkOneGroupEachSide(ScanContext& context, GraceKind kind, int column) {
+  bool& given = kind == GraceKind::before ? context.state.nextNoteHasGraces : context.state.lastNoteHasGraces;
+  if (given)
+    context.reader.failAt(column, "A note may have only one grace group before it and one after it!");
+  given = true;
+}
+
 }  // namespace
 
 void scanGraces(ScanContext& context) {
   Reader& reader = context.reader;
+  const int column = reader.column();
   GraceSymbol graces;
   int count = 1;
   readGraceOptions(reader, graces.options, count);
+  checkOneGroupEachSide(context, graces.options.kind, column);
   for (int index = 0; index < count; ++index) {
     if (index > 0) {
       if (!reader.nextNonBlank()) reader.failAt(reader.column() + 1, "Input ends inside this symbol!");

@@ -221,7 +221,9 @@ float SlurReader::readMagnitude() {
 }  // namespace
 
 void scanSlur(ScanContext& context, bool insideTuplet) {
-  context.symbols.add(SlurReader(context, insideTuplet).read(context.reader.current()));
+  const char mark = context.reader.current();
+  if (mark == '(' || mark == '{') context.state.slurForNextNote = context.symbols.position();
+  context.symbols.add(SlurReader(context, insideTuplet).read(mark));
 }
 
 }  // namespace kwt

@@ -133,6 +133,7 @@ void scanChordNote(ScanContext& context, bool insideTuplet) {
   if (!context.timing.voiceHasNotes()) reader.fail("A chord note must follow a note in the same voice!");
   const char letter = reader.next();
   if (letter < 'a' || letter > 'g') reader.fail("Expected chord note name here!");
+  context.state.slurForNextNote.reset();
   context.symbols.add(ChordNoteReader(reader, insideTuplet).read(letter));
 }
 

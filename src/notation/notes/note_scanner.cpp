@@ -288,7 +288,7 @@ void account(ScanContext& context, NoteSymbol& note) {
 
 void countInVoice(ScanContext& context, char letter) {
   context.timing.countNote(letter == 'r');
-  context.state.markForNextNote.reset();
+  context.state.settleMarks();
 }
 
 /// Reads the partner of a pair, whose letter is next, and gives it `duration`.

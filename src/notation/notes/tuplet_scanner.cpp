@@ -205,7 +205,7 @@ void TupletReader::readMember(int index) {
   if (!isOneOf(letter, "abcdefgr")) reader_.fail("In xtup, this character is not allowed!");
   context_.symbols.startSymbol(reader_.position());
   context_.timing.countNote(letter == 'r');
-  context_.state.markForNextNote.reset();
+  context_.state.settleMarks();
 
   NoteSymbol member{.pitch = {.letter = letter}, .durationCode = lead_.durationCode};
   member.options.isRest = letter == 'r';

@@ -165,7 +165,7 @@ std::optional<std::string> BeamWriter::noteText(NoteSite& site, int segment) {
     beams.soundless = true;
     return text;
   }
-  if (site.index == beams.start && site.index < group.last) {
+  if (site.index == beams.start && !isLast) {
     if (note.isRest) placeRestClearOfOtherVoice(site, printedValue(note.placed.multiplicity.value_or(0)));
     if (note.blank && note.beam.jumpsIn) return std::string("\\sk");
     const std::string prefix = resumeText(c, note.placed.multiplicity.value_or(0));
