@@ -74,10 +74,6 @@ struct BoxState {
   float shortWidth = 0;  // share of the line
   float codaWidth = 0;
   bool hideCodaNumber = false;  // "LC.3n"
-  // Multibar rests written while a box is open or requested: the bars that they stand for, and how many
-  // they are. The bars in a box count each multibar rest by its bars.
-  int multibarBars = 0;
-  int multibarRests = 0;
 };
 
 struct PageOptions {

@@ -390,11 +390,6 @@ BarEnd BarWriting::finishBar() {
   if (bar_.block->isMultibarRest(bar_.index)) {
     const MultibarRest& rest = *bar_.block->multibarRest;
     writeMultibarRest(rest, place_.multibarRestShift, writer_.state_.ensemble, pen_);
-    BoxState& box = writer_.state_.box;
-    if (pen_.document.keepsText() && box.phase != BoxState::Phase::none) {
-      box.multibarBars += rest.count;
-      ++box.multibarRests;
-    }
     return end;
   }
   std::vector<CentredRest> rests;

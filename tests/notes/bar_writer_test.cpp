@@ -82,16 +82,14 @@ TEST(BarWriter, LiftedCentredRestTakesTheCentredSign) {
   EXPECT_THAT(fixture.write(), HasSubstr("\\CenterBar{\\liftpausc2}{-2}{\\value}"));
 }
 
-TEST(BarWriter, MultibarRestInABoxCountsItsBars) {
+// Inside a box or not, the rest advances the bar number by the bars it stands for.
+TEST(BarWriter, MultibarRestAdvancesTheBarNumber) {
   for (const BoxState::Phase phase : {BoxState::Phase::none, BoxState::Phase::shortOpen}) {
     BarFixture fixture;
     fixture.state.box.phase = phase;
     fixture.block.multibarRest = MultibarRest{0, 4};
     fixture.add(rest(kWhole));
     EXPECT_THAT(fixture.write(), HasSubstr("\\mbrest400\\en}%\n\\advance\\barno3%"));
-    const bool inBox = phase != BoxState::Phase::none;
-    EXPECT_EQ(fixture.state.box.multibarBars, inBox ? 4 : 0);
-    EXPECT_EQ(fixture.state.box.multibarRests, inBox ? 1 : 0);
   }
 }
 
