@@ -87,9 +87,10 @@ class ScoreWriter {
   void writeKeyChangeAtSystemStart();
   void writeMeterChangeAtSystemStart(const Block& block, int index);
   void changePage(const Block& block, int index, const BarOpening& opening);
-  void endPage(const BarOpening& opening);
+  /// True when it closed the open box.
+  bool endPage(const BarOpening& opening);
   void writePageBottom();
-  void openPage(const Block& block, int index);
+  void openPage(const Block& block, int index, bool boxEnded);
   void writeTitleLine();
   void changeMovement(BarOpening& opening);
   void changeBoxAtSystemStart();

@@ -180,12 +180,12 @@ void ScoreWriter::changePage(const Block& block, int index, const BarOpening& op
     beats_ = beatGroupingOf(state_.meter.meter);
     writeMeter();
   }
-  endPage(opening);
+  const bool boxEnded = endPage(opening);
   writePageBottom();
-  openPage(block, index);
+  openPage(block, index, boxEnded);
 }
 
-void ScoreWriter::endPage(const BarOpening& opening) {
+bool ScoreWriter::endPage(const BarOpening& opening) {
   const Phase phase = state_.box.phase;
   if (opening.keyChange) {
     document_.line(keyAtBarLine());
@@ -197,9 +197,11 @@ void ScoreWriter::endPage(const BarOpening& opening) {
     document_.line("\\def\\barnoadd{\\let\\barnoadd\\bnat}\\zstoppiece%");
   } else if (boxEndsWithPage_ && (phase == Phase::shortOpen || phase == Phase::codaOpen)) {
     document_.line("\\endpiece}}\\advance\\barno", barsInBox());
+    return true;
   } else if (!(boxEndsWithPage_ && phase == Phase::codaClosedByMovement)) {
     document_.line("\\stoppiece%");
   }
+  return false;
 }
 
 void ScoreWriter::writePageBottom() {
@@ -226,7 +228,7 @@ void ScoreWriter::writePageBottom() {
   }
 }
 
-void ScoreWriter::openPage(const Block& block, int index) {
+void ScoreWriter::openPage(const Block& block, int index, bool boxEnded) {
   ++page_;
   pageSetting_ = pageSettingOf(pageLayout().staffDistance, state_.page.mayFill);
   float distance = pageSetting_.staffDistance;
@@ -246,7 +248,9 @@ void ScoreWriter::openPage(const Block& block, int index) {
       shiftMultibarRest(block, index);
     }
   }
-  if (state_.box.phase == Phase::codaOpen && boxEndsWithPage_) {
+  // A box that the old page has closed is not closed again at the next system start.
+  const Phase phase = state_.box.phase;
+  if (boxEndsWithPage_ && (phase == Phase::codaOpen || (phase == Phase::shortOpen && boxEnded))) {
     state_.box.phase = Phase::none;
     boxEndsWithPage_ = false;
     document_.line("\\makeatletter\\fil@begin\\makeatother");

@@ -39,5 +39,27 @@ TEST(PageBreak, AMovementClosesAnOpenCodaBox) {
                         "\\contpiece\n\\pnotes"));
 }
 
+int braceBalance(std::string_view text) {
+  int balance = 0;
+  for (const char c : text) balance += c == '{' ? 1 : c == '}' ? -1 : 0;
+  return balance;
+}
+
+// The page ends with the short system, so the box closes there, once, and the next page goes on with a
+// plain line break.
+TEST(PageBreak, AShortSystemThatEndsAPageIsClosedThereOnce) {
+  Staves staves;
+  staves.systems = 4;
+  staves.pages = 2;
+  const Outcome outcome = compile("Av c4 d e f /\nL2S.6 g4 a b c /\nc4 d e f /\nc4 d e f /", staves);
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_EQ(braceBalance(outcome.tex()), 0);
+  const std::string music = outcome.music();
+  EXPECT_THAT(music, HasSubstr("\\endpiece}}\\advance\\barno1\n\\vskip"));
+  EXPECT_THAT(music, HasSubstr("\\eject\\interstaff{"));
+  EXPECT_THAT(music, HasSubstr("}\\contpiece\n\\makeatletter\\fil@begin\\makeatother\n"));
+  EXPECT_THAT(music, Not(HasSubstr("\\stoppiece}}")));
+}
+
 }  // namespace
 }  // namespace kwt
