@@ -85,6 +85,11 @@ class SystemPlanner {
         Transcript().print().say(concat("System ", system_ + 1, " has no room for its notes.")));
   }
 
+  /// Bars without notes and without bar-line space ("Aa0") leave nothing to stretch.
+  static FatalError noElasticSpace(const SystemLayout& system) {
+    return FatalError(concat("A system of ", system.barCount, " bars has no elastic space, stopping"));
+  }
+
   int checkedGiven(int count) const {
     if (count < 1 || nextBar_ + count > countOf(bars_)) throw FatalError(kBarsDoNotAddUp);
     return count;
@@ -155,6 +160,7 @@ class SystemPlanner {
     const SystemSteps steps = stepsOf(system.firstBar);
     const float minimumPoints = musicSize * (minimumSpace_ + 1) * kHeadWidthPerPoint;
     const float elastic = cumulative_[nextBar_] - cumulative_[system.firstBar];
+    if (elastic + fixed.keySkips <= 0) throw noElasticSpace(system);
     const float fixedSkips = barCount * settings.barSkip + fixed.keySkips;
     const float plainShortest = naturalSkips(steps.shortest) * usable / (elastic + fixed.keySkips);
     SpacingLaw law;
