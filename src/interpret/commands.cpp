@@ -122,25 +122,8 @@ void Interpreter::markClefSegment(int staff, int time) {
 void Interpreter::interpret(const BarSignCommand& command) {
   BarSigns& signs = cursor_.upcoming.signs;
   if (command.leftRepeat) signs.leftRepeat = true;
-  switch (command.sign) {
-    case EndSign::none:
-      return;
-    case EndSign::rightRepeat:
-      signs.rightRepeat = true;
-      break;
-    case EndSign::doubleBar:
-      signs.doubleBar = true;
-      break;
-    case EndSign::finalBar:
-      signs.finalBar = true;
-      break;
-    case EndSign::singleBar:
-      signs.singleBar = true;
-      break;
-    case EndSign::invisibleBar:
-      signs.invisibleBar = true;
-      break;
-  }
+  if (command.sign == EndSign::none) return;
+  addEndSign(signs, command.sign);
   pendingEndSign_ = command.sign;
 }
 

@@ -76,6 +76,9 @@ struct Style {
 /// The last letter of an "R" that stands right before a block's "/".
 enum class EndSign : std::uint8_t { none, rightRepeat, doubleBar, finalBar, singleBar, invisibleBar };
 
+/// Asks the bar line for the form that an end sign gives it; `none` asks nothing.
+void addEndSign(BarSigns& signs, EndSign sign);
+
 /// "rm12": one bar of a block stands for several bars of rest.
 struct MultibarRest {
   int bar = 0;  // index in the block

@@ -145,28 +145,9 @@ void ScoreWriter::writeClefsOnBarLine(const std::vector<std::optional<Clef>>& cl
 }
 
 /// The sign before the "/" of the block before is drawn at this block's first bar line, unless a movement
-/// ends there.
+/// ends there, as a sign inside a block is drawn at the bar line before its next note.
 void ScoreWriter::mergeEndSign(BarSigns& signs) {
-  switch (std::exchange(endSign_, EndSign::none)) {
-    case EndSign::finalBar:
-      signs.finalBar = true;
-      break;
-    case EndSign::rightRepeat:
-      signs.rightRepeat = true;
-      break;
-    case EndSign::doubleBar:
-      signs.doubleBar = true;
-      break;
-    case EndSign::invisibleBar:
-      // As inside a block: the bar line before the next note takes its special form.
-      signs.invisibleBar = true;
-      break;
-    case EndSign::singleBar:
-      signs.singleBar = true;
-      break;
-    case EndSign::none:
-      break;
-  }
+  addEndSign(signs, std::exchange(endSign_, EndSign::none));
 }
 
 void ScoreWriter::writeBarSign(const BarSigns& signs, bool startsSystem) {
