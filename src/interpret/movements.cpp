@@ -36,6 +36,7 @@ void Interpreter::interpret(const LineBreakCommand& command) {
 
 void Interpreter::interpret(const CodaCommand& command) {
   state_.box.codaWidth = command.width;
+  state_.box.codaJoinsShortBox = state_.box.phase == BoxState::Phase::shortOpen;
   state_.box.phase = BoxState::Phase::codaRequested;
   if (command.hidesBarNumber) state_.box.hideCodaNumber = true;
 }

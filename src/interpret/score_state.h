@@ -73,7 +73,8 @@ struct BoxState {
   Phase phase = Phase::none;
   float shortWidth = 0;  // share of the line
   float codaWidth = 0;
-  bool hideCodaNumber = false;  // "LC.3n"
+  bool hideCodaNumber = false;     // "LC.3n"
+  bool codaJoinsShortBox = false;  // the coda was asked for while a short system's box was open
 };
 
 struct PageOptions {

@@ -46,15 +46,30 @@ void ScoreWriter::writeKeyChangeInSystem(const Block& block, int index) {
 
 void ScoreWriter::openCodaInSystem() {
   BoxState& box = state_.box;
-  document_.line("\\endpiece}\\advance\\barno", barsInBox());
+  if (box.codaJoinsShortBox) document_.line("\\endpiece}\\advance\\barno", barsInBox());
   if (box.hideCodaNumber) {
     document_.line("\\nobarno");
     box.hideCodaNumber = false;
   }
-  document_.line("\\hfill\\vbox{\\hsize=", fixed(box.codaWidth, 3, 2), "\\hsize%");
+  if (box.codaJoinsShortBox) {
+    document_.line("\\hfill\\vbox{\\hsize=", fixed(box.codaWidth, 3, 2), "\\hsize%");
+  } else {
+    openCodaBoxOfItsOwn();
+  }
   document_.line("\\contpiece");
   document_.line("\\makeatletter\\fil@begin\\makeatother");
   box.phase = BoxState::Phase::codaOpen;
+}
+
+/// A coda whose line holds no open short-system box (a system start or a page end has closed it, or it
+/// never opened) gets a box of its own at the right margin, so that the groups its end closes are its own.
+void ScoreWriter::openCodaBoxOfItsOwn() {
+  document_.line("\\stoppiece\\parindent 0pt");
+  document_.line("\\vskip\\parskip");
+  document_.line("\\hbox to\\hsize{\\hfill\\vbox{\\hsize=", fixed(state_.box.codaWidth, 3, 2), "\\hsize%");
+  boxFirstBar_ = barCount_;
+  boxMultibarBars_ = 0;
+  boxMultibarRests_ = 0;
 }
 
 /// The bars set inside the open box, each multibar rest counted by the bars it stands for.

@@ -103,8 +103,12 @@ void ScoreWriter::changeBoxAtSystemStart() {
       box.phase = Phase::none;
       break;
     case Phase::codaRequested:
-      document_.line("\\endpiece}\\advance\\barno", barCount_ - boxFirstBar_, "\\startbarno\\barno%");
-      document_.line("\\hfill\\vbox{\\hsize=", fixed(box.codaWidth, 3, 2), "\\hsize%");
+      if (box.codaJoinsShortBox) {
+        document_.line("\\endpiece}\\advance\\barno", barCount_ - boxFirstBar_, "\\startbarno\\barno%");
+        document_.line("\\hfill\\vbox{\\hsize=", fixed(box.codaWidth, 3, 2), "\\hsize%");
+      } else {
+        openCodaBoxOfItsOwn();
+      }
       document_.line("\\contpiece");
       document_.line(continuation);
       box.phase = Phase::codaOpen;

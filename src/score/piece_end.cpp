@@ -32,7 +32,11 @@ void ScoreWriter::endPiece() {
 }
 
 void ScoreWriter::writeFinalBar() {
-  const std::string_view suffix = state_.box.phase == BoxState::Phase::none ? "%" : "}}%";
+  // Only an open box has groups left to close: a request that never opened has none, and a movement change
+  // has already closed its box.
+  const BoxState::Phase phase = state_.box.phase;
+  const bool boxOpen = phase == BoxState::Phase::shortOpen || phase == BoxState::Phase::codaOpen;
+  const std::string_view suffix = boxOpen ? "}}%" : "%";
   switch (endSign_) {
     case EndSign::none:
       document_.line("\\Endpiece", suffix);

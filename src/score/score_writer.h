@@ -69,6 +69,7 @@ class ScoreWriter {
   void writeChangesInSystem(const Block& block, int index, const BarOpening& opening);
   void writeKeyChangeInSystem(const Block& block, int index);
   void openCodaInSystem();
+  void openCodaBoxOfItsOwn();
 
   // Key and meter texts shared by the steps.
   void takeMeterChange();
@@ -144,7 +145,7 @@ class ScoreWriter {
   bool barNumberRaised_ = false;  // at this system start, to be lowered again after the break
 
   // Boxed short systems and codas.
-  int boxFirstBar_ = 0;      // the bar count when the last short-system box opened
+  int boxFirstBar_ = 0;      // the bar count when the last box opened
   int boxMultibarBars_ = 0;  // bars that multibar rests in the open box stand for
   int boxMultibarRests_ = 0;
   bool boxEndsWithPage_ = false;  // a page ended while a short-system box was open

@@ -16,12 +16,12 @@ TEST(PageBreak, TheBottomGlueIsHalfTheTopGlue) {
   EXPECT_EQ(bottomGlueText(30), "15.0");
 }
 
-// A coda follows a short system.
-constexpr std::string_view kShortSystemAndCoda = "c4 d e f /\nL2S.6 g4 a b c /\nL3 c4 d e f /\n";
+// A short system of two bars; a coda asked for before its line ends shares the line.
+constexpr std::string_view kShortSystemAndCoda = "c4 d e f /\nL2S.6 g4 a b c /\ng4 a b c /\n";
 
 TEST(PageBreak, ACodaInsideASystemCanHideItsBarNumber) {
   Staves staves;
-  staves.systems = 3;
+  staves.systems = 2;
   const Outcome outcome = compile(concat(kShortSystemAndCoda, "LC.35n g4 a b c /"), staves);
   ASSERT_EQ(outcome.status, 0) << outcome.console();
   EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 4\n\\endpiece}\\advance\\barno2\n\\nobarno\n"
@@ -30,8 +30,8 @@ TEST(PageBreak, ACodaInsideASystemCanHideItsBarNumber) {
 
 TEST(PageBreak, AMovementClosesAnOpenCodaBox) {
   Staves staves;
-  staves.systems = 4;
-  const Outcome outcome = compile(concat(kShortSystemAndCoda, "LC.5 g4 a b c /\nL4M+3 c4 d e f /"), staves);
+  staves.systems = 3;
+  const Outcome outcome = compile(concat(kShortSystemAndCoda, "LC.5 g4 a b c /\nL3M+3 c4 d e f /"), staves);
   ASSERT_EQ(outcome.status, 0) << outcome.console();
   EXPECT_THAT(outcome.music(),
               HasSubstr("% Bar count 5\n\\Endpiece}}\\newmovement301\\let\\stoppiece\\holdstop"
@@ -59,6 +59,21 @@ TEST(PageBreak, AShortSystemThatEndsAPageIsClosedThereOnce) {
   EXPECT_THAT(music, HasSubstr("\\eject\\interstaff{"));
   EXPECT_THAT(music, HasSubstr("}\\contpiece\n\\makeatletter\\fil@begin\\makeatother\n"));
   EXPECT_THAT(music, Not(HasSubstr("\\stoppiece}}")));
+}
+
+// The piece ends while no box is open: a request that waited past a page start and a key change, and boxes
+// that a movement change has closed. The last bar line closes no group.
+TEST(PageBreak, ThePieceEndClosesOnlyAnOpenBox) {
+  Staves staves;
+  staves.systems = 3;
+  staves.pages = 2;
+  for (const std::string& music : {std::string("Av c4 d e f /\nL2S.6 g4 a b c /\nK+0+1 c4 d e f /"),
+                                   concat(kShortSystemAndCoda, "L3M c4 d e f /"),
+                                   concat(kShortSystemAndCoda, "LC.5 g4 a b c /\nL3M c4 d e f /")}) {
+    const Outcome outcome = compile(music, staves);
+    ASSERT_EQ(outcome.status, 0) << music << '\n' << outcome.console();
+    EXPECT_EQ(braceBalance(outcome.tex()), 0) << music;
+  }
 }
 
 }  // namespace

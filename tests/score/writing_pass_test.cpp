@@ -158,16 +158,29 @@ TEST(SystemStarts, StartAMovementWithItsInstruments) {
 }
 
 TEST(SystemStarts, BoxAShortSystemAndACoda) {
-  const Outcome outcome = compile("c4 d e f /\nL2S.6 g4 a b c /\nL3 c4 d e f /\nLC.5 g4 a b c /", systems(3));
+  const Outcome outcome = compile("c4 d e f /\nL2S.6 g4 a b c /\nL3 LC.5 c4 d e f /", systems(3));
   ASSERT_EQ(outcome.status, 0) << outcome.console();
   const std::string music = outcome.music();
   EXPECT_THAT(music, HasSubstr("% Bar count 2\n\\stoppiece\\parindent 0pt\n\\vskip\\parskip\n"
                                "\\hbox to\\hsize{\\vbox{\\hsize=.60\\hsize\\contpiece\n"
                                "\\makeatletter\\fil@begin\\makeatother\n"));
+  EXPECT_THAT(
+      music,
+      HasSubstr("% Bar count 3\n\\endpiece}\\advance\\barno1\\startbarno\\barno"
+                "\\hfill\\vbox{\\hsize=.50\\hsize\\contpiece\n\\makeatletter\\fil@begin\\makeatother\n"));
+  EXPECT_THAT(music, HasSubstr("\\Endpiece}}\\"));
+}
+
+// The short system's box closes where the next system starts, so the coda cannot share its line.
+TEST(SystemStarts, BoxACodaOnALineOfItsOwn) {
+  const Outcome outcome = compile("c4 d e f /\nL2S.6 g4 a b c /\nL3 c4 d e f /\nLC.5 g4 a b c /", systems(3));
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  const std::string music = outcome.music();
   EXPECT_THAT(music, HasSubstr("% Bar count 3\n\\stoppiece}}\\advance\\barno1\n\\contpiece\n"
                                "\\makeatletter\\fil@begin\\makeatother\n"));
-  EXPECT_THAT(music, HasSubstr("% Bar count 4\n\\endpiece}\\advance\\barno2\n\\hfill\\vbox{\\hsize=.50\\hsize"
-                               "\\contpiece\n\\makeatletter\\fil@begin\\makeatother\n"));
+  EXPECT_THAT(music, HasSubstr("% Bar count 4\n\\stoppiece\\parindent 0pt\n\\vskip\\parskip\n"
+                               "\\hbox to\\hsize{\\hfill\\vbox{\\hsize=.50\\hsize\\contpiece\n"
+                               "\\makeatletter\\fil@begin\\makeatother\n"));
   EXPECT_THAT(music, HasSubstr("\\Endpiece}}\\"));
 }
 
