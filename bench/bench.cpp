@@ -50,6 +50,7 @@ Measure runOnce(const std::vector<std::string>& command, const fs::path& folder)
     std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "w", stderr);
     std::vector<char*> arguments;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): execvp writes through none of them.
     for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
     arguments.push_back(nullptr);
     execvp(arguments[0], arguments.data());
@@ -163,11 +164,11 @@ std::optional<fs::path> peerFileOf(const fs::path& score) {
   return std::nullopt;
 }
 
-std::string cell(const Measure& measure, double value) {
+std::string cell(const Measure& measure, double value, int decimals = 1) {
   if (measure.skipped) return "-";
   if (measure.failed) return "failed";
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
 }
 
@@ -190,7 +191,7 @@ void report(const Score& score, const std::string& kwt, const fs::path& folder) 
     std::printf(" %9s %8s %9s %8s %6s", cell(typeset, typeset.milliseconds).c_str(),
                 cell(typeset, typeset.mebibytes).c_str(), cell(midi, midi.milliseconds).c_str(),
                 cell(midi, midi.mebibytes).c_str(),
-                normal.failed ? "" : cell(typeset, normal.milliseconds / pair).c_str());
+                normal.failed ? "" : cell(typeset, normal.milliseconds / pair, 2).c_str());
   }
   std::printf("\n");
 }

@@ -8,6 +8,7 @@
 #include "output_checks.h"
 #include "score_generator.h"
 
+// NOLINTNEXTLINE(readability-identifier-naming): the entry point that libFuzzer calls.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const kwt::RunChoice choice{.optimise = (data[0] & 1) != 0, .midi = (data[0] & 2) != 0};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run/run.h"
+#include "support/text.h"
 
 namespace kwt {
 namespace {
@@ -47,9 +48,9 @@ bool hasBadNumber(std::string_view text) {
   for (const std::string_view word : {"nan", "inf"}) {
     for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
       const bool wordBefore =
-          at > 0 && (std::isalpha(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '\\');
+          at > 0 && (std::isalpha(static_cast<unsigned char>(text[at - 1])) != 0 || text[at - 1] == '\\');
       const std::size_t end = at + word.size();
-      const bool wordAfter = end < text.size() && std::isalpha(static_cast<unsigned char>(text[end]));
+      const bool wordAfter = end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])) != 0;
       if (!wordBefore && !wordAfter) return true;
     }
   }
@@ -85,13 +86,12 @@ class MidiReader {
     const std::optional<std::uint32_t> format = number(2);
     const std::optional<std::uint32_t> tracks = number(2);
     if (!format || *format > 1 || !tracks || *tracks == 0 || !number(2)) return "bad header fields";
-    for (std::uint32_t track = 0; track < *tracks; ++track) {
-      if (!take("MTrk")) return "track " + std::to_string(track) + " has no chunk";
+    for (int track = 0; track < static_cast<int>(*tracks); ++track) {
+      if (!take("MTrk")) return concat("track ", track, " has no chunk");
       const std::optional<std::uint32_t> length = number(4);
-      if (!length || *length > file_.size() - at_)
-        return "track " + std::to_string(track) + " overruns the file";
+      if (!length || *length > file_.size() - at_) return concat("track ", track, " overruns the file");
       const std::string fault = trackFault(file_.substr(at_, *length));
-      if (!fault.empty()) return "track " + std::to_string(track) + ": " + fault;
+      if (!fault.empty()) return concat("track ", track, ": ", fault);
       at_ += *length;
     }
     return at_ == file_.size() ? "" : "bytes after the last track";
@@ -115,7 +115,7 @@ class MidiReader {
       }
       if (*first >= 0xF0) return "system event";
       std::size_t dataBytes = 0;
-      if (*first & 0x80) {
+      if ((*first & 0x80) != 0) {
         status = *first;
       } else {
         if (!status) return "running status without a status";
@@ -125,7 +125,7 @@ class MidiReader {
       const std::size_t needed = kind == 0xC || kind == 0xD ? 1 : 2;
       for (; dataBytes < needed; ++dataBytes) {
         const std::optional<std::uint8_t> data = events.byte();
-        if (!data || (*data & 0x80)) return "bad data byte";
+        if (!data || (*data & 0x80) != 0) return "bad data byte";
       }
     }
     return "no end of track";
@@ -159,7 +159,7 @@ class MidiReader {
       const std::optional<std::uint8_t> next = byte();
       if (!next) return std::nullopt;
       value = value << 7 | (*next & 0x7F);
-      if (!(*next & 0x80)) return value;
+      if ((*next & 0x80) == 0) return value;
     }
     return std::nullopt;
   }
@@ -196,20 +196,20 @@ std::string faultOf(const RunResult& result) {
   const std::string& console = result.host.console;
   if (!contains(result.score, "Internal error") && contains(console, "Internal error ("))
     return "internal error";
-  if (result.status != 0 && result.status != 1) return "status " + std::to_string(result.status);
+  if (result.status != 0 && result.status != 1) return concat("status ", result.status);
   if (result.status == 1) return hasMessage(console) ? "" : "status 1 without a message";
 
   bool hasTex = false;
   for (const auto& [path, contents] : result.host.files) {
     if (path.ends_with(".tex")) {
       hasTex = true;
-      const std::string fault = texFault(result, contents);
+      std::string fault = texFault(result, contents);
       if (!fault.empty()) return fault;
     }
     if (path.ends_with(".mid")) {
       if (result.choice.optimise) return "the optimiser wrote a .mid";
-      const std::string fault = midiFault(contents);
-      if (!fault.empty()) return "malformed .mid: " + fault;
+      std::string fault = midiFault(contents);
+      if (!fault.empty()) return concat("malformed .mid: ", fault);
     }
   }
   return hasTex ? "" : "status 0 without a .tex";
@@ -223,8 +223,8 @@ void stopOnFault(const RunResult& result) {
   const std::string fault = faultOf(result);
   if (fault.empty()) return;
   std::fprintf(stderr, "FAULT: %s\n(optimise %d, midi %d, status %d)\n--- score\n%s\n--- console\n%s\n",
-               fault.c_str(), result.choice.optimise, result.choice.midi, result.status, result.score.c_str(),
-               result.host.console.c_str());
+               fault.c_str(), static_cast<int>(result.choice.optimise), static_cast<int>(result.choice.midi),
+               result.status, result.score.c_str(), result.host.console.c_str());
   std::abort();
 }
 

@@ -22,7 +22,7 @@ std::string Outcome::file(const std::string& path) const {
   return found == host.files.end() ? "" : found->second;
 }
 
-std::string Outcome::music() const {
+std::string Outcome::barsTex() const {
   const std::string whole = tex();
   std::string joined;
   for (std::size_t i = whole.find("% Bar count"); i < whole.size(); ++i) {
@@ -71,7 +71,7 @@ void expectMusic(std::initializer_list<Case> cases, const Staves& staves) {
   for (const auto& [music, expected] : cases) {
     const Outcome outcome = compile(music, staves);
     EXPECT_EQ(outcome.status, 0) << music << '\n' << outcome.console();
-    EXPECT_THAT(outcome.music(), HasSubstr(std::string(expected))) << music;
+    EXPECT_THAT(outcome.barsTex(), HasSubstr(std::string(expected))) << music;
   }
 }
 

@@ -47,7 +47,7 @@ struct Outcome {
   std::string log() const { return file("song.kwn"); }
 
   /// The TeX from the first bar on, with the "%" and line end taken out wherever a line ends in them.
-  std::string music() const;
+  std::string barsTex() const;
 
   /// "line 5, bar 1, column 3: Illegal character" for the last marked-line display; empty if there was none.
   std::string error() const;
@@ -63,7 +63,7 @@ struct Case {
   std::string_view expected;
 };
 
-/// Each score compiles, and its `music()` holds the text.
+/// Each score compiles, and its `barsTex()` holds the text.
 void expectMusic(std::initializer_list<Case> cases, const Staves& staves = {});
 
 /// Each score fails with status 1, and its `error()`, or else its console, holds the text.

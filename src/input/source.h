@@ -22,6 +22,7 @@ struct Source {
         includes(lines, reader, host, console) {}
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
+  ~Source() = default;
 
   LineStore lines;
   ErrorDisplay display;

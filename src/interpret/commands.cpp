@@ -75,7 +75,11 @@ void Interpreter::interpret(const ClefCommand& command) {
   } else {
     written.clefs.push_back(region);
   }
-  if (inFirstVoice) cursor_.upcoming.clefChange = command.clef;
+  if (inFirstVoice) {
+    cursor_.upcoming.clefChange = command.clef;
+  } else {
+    carryClef(staff, command.clef);  // its region starts after the first voice's last note
+  }
 
   // The treble clef with the octave mark transposes its instrument by an octave, until another clef comes.
   int& transposition = transpositions_[written.instrument];
@@ -117,6 +121,25 @@ void Interpreter::markClefSegment(int staff, int time) {
       return;
     }
   }
+}
+
+/// A clef change that takes effect at the end of the block is shown before the staff's first note of the
+/// next.
+void Interpreter::carryClef(int staff, Clef clef) {
+  if (staff >= countOf(carriedClefs_)) carriedClefs_.resize(staff + 1);
+  carriedClefs_[staff] = clef;
+}
+
+/// A clef change carried from the block before is shown before the staff's first note, unless the block gives
+/// a clef there itself.
+void Interpreter::takeCarriedClef() {
+  const int staff = staffOfVoice();
+  if (voice().isSecond || staff >= countOf(carriedClefs_) || !carriedClefs_[staff]) return;
+  const Clef clef = *carriedClefs_[staff];
+  carriedClefs_[staff].reset();
+  if (cursor_.upcoming.clefChange) return;
+  cursor_.upcoming.clefChange = clef;
+  markClefSegment(staff, 0);
 }
 
 void Interpreter::interpret(const BarSignCommand& command) {

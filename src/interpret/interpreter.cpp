@@ -18,6 +18,19 @@ std::vector<Level> headerMiddleLines(const Header& header) {
   return lines;
 }
 
+/// The notes of each voice, in the order in which the block's symbols give the voices.
+std::vector<int> voiceNoteCountsOf(std::span<const Symbol> symbols) {
+  std::vector<int> counts(1, 0);
+  for (const Symbol& symbol : symbols) {
+    if (std::holds_alternative<NoteSymbol>(symbol.value)) {
+      ++counts.back();
+    } else if (std::holds_alternative<VoiceEndSymbol>(symbol.value)) {
+      counts.push_back(0);
+    }
+  }
+  return counts;
+}
+
 }  // namespace
 
 Interpreter::Interpreter(const Score& score, const Layout& /*layout*/, ScoreState& state,
@@ -59,6 +72,7 @@ void Interpreter::startBlock(const ScannedBlock& scanned) {
                  .startsWithPickup = scanned.startsWithPickup,
                  .multibarRest = scanned.multibarRest,
                  .style = style_};
+  voiceNoteCounts_ = voiceNoteCountsOf(scanned.symbols);
   buildStaves();
   pendingEndSign_.reset();
   repeatedBeams_.reset();
@@ -89,14 +103,17 @@ void Interpreter::openVoice(int staff, bool isSecond) {
     number = staffCount + 1 + static_cast<int>(secondVoices);
   }
   block_.voices.push_back({.staff = staff, .isSecond = isSecond, .sharesStaff = isSecond, .number = number});
+  if (countOf(block_.voices) <= countOf(voiceNoteCounts_))
+    block_.voices.back().notes.reserve(voiceNoteCounts_[countOf(block_.voices) - 1]);
   if (!isSecond) block_.staves[staff].firstVoice = countOf(block_.voices) - 1;
   cursor_ = VoiceCursor{.voice = countOf(block_.voices) - 1};
 }
 
 void Interpreter::interpretSymbol(const Symbol& symbol) {
   symbolPosition_ = symbol.position;
-  // An "R" sign ends the block when the voice ends right after it; comment lines do not count.
-  if (pendingEndSign_ && !std::holds_alternative<TexLineSymbol>(symbol.value)) {
+  // An "R" sign that no note of the voice follows ends the block, whatever marks stand between it and "/".
+  if (pendingEndSign_ && (std::holds_alternative<NoteSymbol>(symbol.value) ||
+                          std::holds_alternative<VoiceEndSymbol>(symbol.value))) {
     if (std::holds_alternative<VoiceEndSymbol>(symbol.value)) block_.endSign = *pendingEndSign_;
     pendingEndSign_.reset();
   }
@@ -140,6 +157,8 @@ void Interpreter::endVoice(const VoiceEndSymbol& end) {
     start[0] = cursor_.lastLevel;
   }
   if (cursor_.upcoming.signs.leftRepeat && staff == 0 && !voice().isSecond) carriedSigns_.leftRepeat = true;
+  // A clef change after the staff's last note already holds for the next block; its sign goes there too.
+  if (cursor_.upcoming.clefChange) carryClef(staff, *cursor_.upcoming.clefChange);
 
   if (end.secondVoiceFollows) {
     Voice& first = voice();

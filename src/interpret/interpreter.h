@@ -155,6 +155,8 @@ class Interpreter {
   void changeInstruments(const std::vector<int>& instruments, const std::vector<Clef>& clefs);
   void writeInstrumentNames(bool withNames);
   void markClefSegment(int staff, int time);
+  void carryClef(int staff, Clef clef);
+  void takeCarriedClef();
   void applyOption(const Option& option);
   void applySlurSetting(const Option::SlurSetting& setting);
   void writeEqualSpacingLines();
@@ -166,9 +168,11 @@ class Interpreter {
   Console& console_;
 
   Block block_;
+  std::vector<int> voiceNoteCounts_;  // of the block's voices, so that each voice's notes are stored once
   VoiceCursor cursor_;
-  std::optional<EndSign> pendingEndSign_;  // an "R" sign that ends the block if "/" follows at once
-  BarSigns carriedSigns_;                  // a left repeat written just before the last "/"
+  std::optional<EndSign> pendingEndSign_;          // an "R" sign that ends the block if no note follows
+  BarSigns carriedSigns_;                          // a left repeat written just before the last "/"
+  std::vector<std::optional<Clef>> carriedClefs_;  // for each staff: a clef change after its last note
   std::optional<RepeatedBeams> repeatedBeams_;
 
   // What lasts for the pass.

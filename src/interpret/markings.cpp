@@ -33,11 +33,6 @@ void addOrnament(std::vector<Ornament>& ornaments, const Ornament& ornament) {
   ornaments.push_back(ornament);
 }
 
-bool isEditorialAccidental(OrnamentKind kind) {
-  return kind == OrnamentKind::editorialNatural || kind == OrnamentKind::editorialFlat ||
-         kind == OrnamentKind::editorialSharp;
-}
-
 }  // namespace
 
 void Interpreter::interpret(const SlurSymbol& symbol) {

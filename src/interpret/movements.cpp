@@ -78,6 +78,7 @@ void Interpreter::changeInstruments(const std::vector<int>& instruments, const s
     ensemble.addInstrument(id, staffClefs);
   }
   state_.ensemble = std::move(ensemble);
+  carriedClefs_.clear();  // the new staves start with the clefs given here
 
   const int staffCount = state_.ensemble.staffCount();
   if (staffCount == 1 && oldStaffCount > 1) document_.line("\\nostartrule");

@@ -67,11 +67,15 @@ Level Interpreter::levelOf(const WrittenPitch& pitch, int staff) {
 void Interpreter::interpret(const NoteSymbol& symbol, const SourcePosition& position) {
   const bool isMember = cursor_.tuplet && cursor_.tuplet->membersRead > 0;
   if (isMember && cursor_.repeatsOrnaments) repeatOrnamentsInTuplet();
-  if (!voiceHasNotes()) cursor_.lastLevel = startLevels_[staffOfVoice()][lineOfVoice()];
+  if (!voiceHasNotes()) {
+    cursor_.lastLevel = startLevels_[staffOfVoice()][lineOfVoice()];
+    takeCarriedClef();
+  }
   cursor_.afterChordNote = false;
   if (!isMember) followRepeatedBeamsBefore();
 
-  voice().notes.push_back(std::exchange(cursor_.upcoming, {}));
+  voice().notes.push_back(std::move(cursor_.upcoming));
+  cursor_.upcoming = {};
   Note& note = voice().notes.back();
   static_cast<NoteOptions&>(note) = symbol.options;
   note.position = position;

@@ -36,15 +36,15 @@ TitleRoom titleRoom(int titleLines, int musicSize) {
   TitleRoom room;
   if (titleLines < 1) return room;
   const auto inStaffSpaces = [&](float points) { return points * 4 / static_cast<float>(musicSize); };
-  if (titleLines & kInstrumentLine) {
+  if ((titleLines & kInstrumentLine) != 0) {
     room.height += inStaffSpaces(kInstrumentLineHeight);
     room.glue += kInstrumentGlueWeight;
   }
-  if (titleLines & kTitleLine) {
+  if ((titleLines & kTitleLine) != 0) {
     room.height += inStaffSpaces(kTitleLineHeight);
     room.glue += kTitleGlueWeight;
   }
-  if (titleLines & kComposerLine) {
+  if ((titleLines & kComposerLine) != 0) {
     room.height += inStaffSpaces(kComposerLineHeight);
     room.glue += kComposerGlueWeight;
   } else {

@@ -49,10 +49,13 @@ struct SystemSteps {
 class SystemPlanner {
  public:
   SystemPlanner(const MeasuredScore& measured, const PieceShape& shape, Console& console)
-      : score_(measured.score), bars_(measured.bars), shape_(shape), console_(console) {
+      : score_(measured.score),
+        bars_(measured.bars),
+        shape_(shape),
+        console_(console),
+        key_(measured.score.settings.key) {
     cumulative_.push_back(0);
     for (const BarWidth& bar : bars_) cumulative_.push_back(cumulative_.back() + bar.width());
-    key_ = score_.settings.key;
   }
 
   SystemLayout next(std::optional<int> givenBars) {
@@ -165,7 +168,10 @@ class SystemPlanner {
     const float plainShortest = naturalSkips(steps.shortest) * usable / (elastic + fixed.keySkips);
     SpacingLaw law;
     if (plainShortest >= minimumPoints) {
-      system.noteSkips = elastic - barCount * settings.barSkip;
+      // Each bar carries the bar-line space that stood when it was read, which "Aa" may have changed since.
+      float barSkips = 0;
+      for (int bar = system.firstBar; bar < nextBar_; ++bar) barSkips += bars_[bar].barSkip;
+      system.noteSkips = elastic - barSkips;
     } else {
       const float evenShortest =
           usable / (static_cast<float>(steps.places) + fixedSkips / naturalSkips(steps.longest));

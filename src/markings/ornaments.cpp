@@ -71,14 +71,6 @@ OrnamentSign fixedSign(OrnamentKind kind) {
   }
 }
 
-/// "es?", "ef?" and "en?" are written in the place of "e?".
-OrnamentKind placeInOrder(const Ornament& ornament) {
-  const bool editorial = ornament.kind == OrnamentKind::editorialSharp ||
-                         ornament.kind == OrnamentKind::editorialFlat ||
-                         ornament.kind == OrnamentKind::editorialNatural;
-  return editorial && ornament.queried ? OrnamentKind::editorialQuery : ornament.kind;
-}
-
 /// Staccato dots, tenuto lines and parentheses stand at the head itself.
 bool standsAtHead(OrnamentKind kind) {
   return kind == OrnamentKind::leftParenthesis || kind == OrnamentKind::rightParenthesis ||
@@ -91,46 +83,56 @@ bool isTrill(OrnamentKind kind) {
 
 /// Everything that places the ornaments of one head.
 struct Placement {
-  Level level;  // of the head
-  Level middleLine;
-  Stem stem;
-  int stemAllowance;  // steps that a stem reaches beyond the head
-  bool inChord;
-  Level lowest;
-  Level highest;
+  Level level = 0;  // of the head
+  Level middleLine = 0;
+  Stem stem = Stem::up;
+  int stemAllowance = 0;  // steps that a stem reaches beyond the head
+  bool inChord = false;
+  Level lowest = 0;
+  Level highest = 0;
   std::optional<Level> beamLevel;
   std::optional<int> restOffset;  // on a rest: its offset from the middle line
   std::optional<Level> slurLevel;
-  bool userMoved;  // some ornament of the head was moved by the user, which turns off the slur clearance
-  int duration;
+  bool userMoved =
+      false;  // some ornament of the head was moved by the user, which turns off the slur clearance
+  int duration = 0;
 };
 
-/// The level from which an ornament is lifted. `headSide` is the side of the head away from the stem; a
-/// staccato on the outer head of a chord moves it to the stem side for the ornaments after it.
-Level baseLevel(OrnamentKind kind, const Placement& at, Stem& headSide) {
+/// On a rest: a fermata below under the middle line, marks that stand at a head at the rest, others above the
+/// staff.
+Level levelOnRest(OrnamentKind kind, const Placement& at) {
+  if (kind == OrnamentKind::fermataBelow) return at.middleLine - 3;
+  if (standsAtHead(kind)) return at.middleLine + *at.restOffset;
+  return at.middleLine + kAboveStaff;
+}
+
+/// A fermata below stands under the head, or under the stem that points down.
+Level fermataBelowLevel(const Placement& at, Stem headSide) {
+  const Level middle = at.middleLine;
+  if (headSide == Stem::down) return std::min(at.level, middle - 3);
+  return std::min(at.level - at.stemAllowance, middle - 3);
+}
+
+/// A staccato dot or tenuto line stands at its head, except on the outer head of a chord on the side away
+/// from the stem: there it moves to the stem's end, and the ornaments after it go with it.
+Level dotOrLineLevel(const Placement& at, Stem& headSide) {
+  const bool below = headSide == Stem::down;
+  const bool outerHead =
+      at.inChord && ((below && at.level == at.highest) || (!below && at.level == at.lowest));
+  if (!outerHead) return at.level;
+  if (at.level == at.highest) {
+    headSide = Stem::up;
+    return std::max(at.level + at.stemAllowance, at.middleLine + 3);
+  }
+  headSide = Stem::down;
+  return std::min(at.level - at.stemAllowance, at.middleLine - 3);
+}
+
+/// Other ornaments go below the lowest head of a chord, and otherwise above the note, clear of an up stem,
+/// and above the staff.
+Level levelAwayFromHead(OrnamentKind kind, const Placement& at, Stem headSide) {
   const Level middle = at.middleLine;
   const bool below = headSide == Stem::down;
-  if (at.beamLevel && !standsAtHead(kind)) return *at.beamLevel - (below ? 0 : 2);
-  if (at.restOffset) {
-    if (kind == OrnamentKind::fermataBelow) return middle - 3;
-    if (standsAtHead(kind)) return middle + *at.restOffset;
-    return middle + kAboveStaff;
-  }
-  if (kind == OrnamentKind::fermataBelow) {
-    return below ? std::min(at.level, middle - 3) : std::min(at.level - at.stemAllowance, middle - 3);
-  }
-  if (kind == OrnamentKind::leftParenthesis || kind == OrnamentKind::rightParenthesis) return at.level;
-  if (kind == OrnamentKind::staccato || kind == OrnamentKind::tenuto) {
-    const bool outerHead =
-        at.inChord && ((below && at.level == at.highest) || (!below && at.level == at.lowest));
-    if (!outerHead) return at.level;
-    if (at.level == at.highest) {
-      headSide = Stem::up;
-      return std::max(at.level + at.stemAllowance, middle + 3);
-    }
-    headSide = Stem::down;
-    return std::min(at.level - at.stemAllowance, middle - 3);
-  }
   if (at.inChord && at.level == at.lowest) {
     return below ? std::min(at.level - 3, middle - 6) : std::min(at.level - at.stemAllowance - 3, middle - 6);
   }
@@ -139,27 +141,45 @@ Level baseLevel(OrnamentKind kind, const Placement& at, Stem& headSide) {
   return std::max(at.level + 2, middle + kAboveStaff);
 }
 
+/// The level from which an ornament is lifted. `headSide` is the side of the head away from the stem; a
+/// staccato on the outer head of a chord moves it to the stem side for the ornaments after it.
+Level baseLevel(OrnamentKind kind, const Placement& at, Stem& headSide) {
+  if (at.beamLevel && !standsAtHead(kind)) return *at.beamLevel - (headSide == Stem::down ? 0 : 2);
+  if (at.restOffset) return levelOnRest(kind, at);
+  if (kind == OrnamentKind::fermataBelow) return fermataBelowLevel(at, headSide);
+  if (kind == OrnamentKind::leftParenthesis || kind == OrnamentKind::rightParenthesis) return at.level;
+  if (kind == OrnamentKind::staccato || kind == OrnamentKind::tenuto) return dotOrLineLevel(at, headSide);
+  return levelAwayFromHead(kind, at, headSide);
+}
+
+/// "es?", "ef?" and "en?" are written in the place of "e?".
+OrnamentKind placeInOrder(const Ornament& ornament) {
+  return isEditorialAccidental(ornament.kind) && ornament.queried ? OrnamentKind::editorialQuery
+                                                                  : ornament.kind;
+}
+
+/// "es?", "ef?" and "en?".
+OrnamentSign queriedAccidentalSign(OrnamentKind kind) {
+  switch (kind) {
+    case OrnamentKind::editorialSharp:
+      return {"\\qsharp", 2};
+    case OrnamentKind::editorialFlat:
+      return {"\\qflat", 1};
+    default:
+      return {"\\qnat", 2};
+  }
+}
+
 /// The macro of an ornament and its lift, for the side of the head on which it stands.
 OrnamentSign signFor(const Ornament& ornament, const Placement& at, Stem headSide) {
-  const char side = headSide == Stem::up ? 'u' : 'l';
+  const bool above = headSide == Stem::up;
   const bool large = at.duration > kLongestSmallFermata;
-  if (ornament.queried && placeInOrder(ornament) == OrnamentKind::editorialQuery) {
-    switch (ornament.kind) {
-      case OrnamentKind::editorialSharp:
-        return {"\\qsharp", 2};
-      case OrnamentKind::editorialFlat:
-        return {"\\qflat", 1};
-      case OrnamentKind::editorialNatural:
-        return {"\\qnat", 2};
-      default:
-        break;
-    }
-  }
+  if (ornament.queried && isEditorialAccidental(ornament.kind)) return queriedAccidentalSign(ornament.kind);
   switch (ornament.kind) {
     case OrnamentKind::staccato:
-      return {side == 'u' ? "\\upz" : "\\lpz"};
+      return {above ? "\\upz" : "\\lpz"};
     case OrnamentKind::tenuto:
-      return {side == 'u' ? "\\ust" : "\\lst"};
+      return {above ? "\\ust" : "\\lst"};
     case OrnamentKind::fermata:
       return {large ? "\\Fermataup" : "\\fermataup", -2};
     case OrnamentKind::fermataBelow:
@@ -229,11 +249,12 @@ std::string ornamentText(std::span<const Ornament> ornaments, const NoteSite& si
 }
 
 void writeOrnaments(const NoteSite& site, std::optional<Level> slurLevel, Pen& pen) {
+  if (!pen.document.keepsText()) return;
   const Note& note = site.note();
   std::vector<Ornament> written;
   for (const Ornament& ornament : note.ornaments) {
-    const bool leftToDot =
-        ornament.kind == OrnamentKind::rightParenthesis && note.duration >= 1 && !isPowerOfTwo(note.duration);
+    // On a dotted note ")" moves the dot, which the note's own macro writes; a tuplet's total is no dot.
+    const bool leftToDot = ornament.kind == OrnamentKind::rightParenthesis && !note.isRest && note.isDotted();
     if (!leftToDot) written.push_back(ornament);
   }
   const OrnamentedHead head{

@@ -36,6 +36,12 @@ constexpr Level kHighestRestLikeLevel = 2;
 /// PostScript shapes run from 0 to this.
 constexpr int kWidestShape = 6;
 
+/// At a line break a PostScript slur ends this many heads left of the system's edge, and starts again this
+/// many tenths of a head left of the next one's start, a tie further.
+constexpr float kEndShiftAtBreak = 0.4F;
+constexpr int kSlurShiftAfterBreak = 7;
+constexpr int kTieShiftAfterBreak = 12;
+
 constexpr char sideLetter(Stem side) {
   return side == Stem::up ? 'u' : 'd';
 }
@@ -65,6 +71,19 @@ std::string signedTenths(float value) {
   return value < 0 ? concat('-', tenths(-value)) : tenths(value);
 }
 
+/// The pitch of a slur end at a line break, read afresh in the staff where the slur started.
+std::string breakLetters(Level height, Level middleLine) {
+  PitchText pitch;
+  pitch.reset(middleLine);
+  return pitch.of(height, middleLine);
+}
+
+/// The shape of a slur goes with the first line of a break only.
+std::string takeShapeText(std::optional<int>& shape) {
+  if (!shape) return {};
+  return concat("\\psforts", *std::exchange(shape, std::nullopt));
+}
+
 FatalError tooManySlurs(SlurStyle style) {
   Transcript lines;
   lines.say();
@@ -78,6 +97,11 @@ FatalError tooManySlurs(SlurStyle style) {
         .log("You defined the twentyfifth slur, one too many!");
   }
   return FatalError(std::move(lines));
+}
+
+/// A "t" mark, or a mark in tie form.
+bool drawnAsTie(const SlurMark& mark) {
+  return mark.tieForm || mark.id == kUnnamedTie;
 }
 
 /// Font style: a tie ("t") and an unnamed slur that both start, or both end, at the same head of the note.
@@ -113,6 +137,22 @@ Stem automaticSide(const NoteSite& site, std::optional<Level> level) {
 }
 
 }  // namespace
+
+/// Where one end of a slur or tie is written.
+struct SlurWriter::EndPlacement {
+  Stem side = Stem::down;
+  Level level = 0;  // of the head, or worked out for a rest
+  int raise = 0;    // steps: the user's, and the clearances
+  int shift = 0;    // tenths of a head
+
+  Level height() const { return level + raise; }
+
+  /// "v": on the stem side, clear of the stem, whatever side was asked.
+  void moveToStem(Stem stem) {
+    side = stem;
+    raise += signOf(side) * kStemSideClearance;
+  }
+};
 
 /// What places every mark of one note.
 struct SlurWriter::NoteFacts {
@@ -150,6 +190,40 @@ struct SlurWriter::NoteFacts {
     }
     return 0;
   }
+
+  /// Font style: the tie of a tie and slur that share a head goes one level further out.
+  int tiePairing(const SlurMark& mark, Stem side) const {
+    return pairsTieWithSlur && mark.id == kUnnamedTie ? signOf(side) : 0;
+  }
+
+  bool passesUpStem(Stem side) const { return stem == Stem::up && side == Stem::up && isShort(); }
+  bool passesDownStem(Stem side) const { return stem == Stem::down && side == Stem::down && isShort(); }
+
+  /// Font style: an up slur starts past the stem of a short note; the ends of a tie stand beside their heads.
+  void clearStemAtFontStart(const SlurMark& mark, EndPlacement& at) const {
+    if (passesUpStem(at.side)) at.shift += kStemClearance;
+    if (!mark.tieForm) return;
+    at.raise -= signOf(at.side);
+    if (!passesUpStem(at.side)) at.shift += kStemClearance;
+  }
+
+  void clearStemAtFontStop(const SlurMark& mark, EndPlacement& at) const {
+    if (passesDownStem(at.side)) at.shift -= kStemClearance;
+    if (!mark.tieForm) return;
+    at.raise -= signOf(at.side);
+    if (at.side == Stem::up || stem == Stem::up || duration > kStemlessDuration) at.shift -= kStemClearance;
+  }
+
+  /// PostScript style: the same past the stem, by less for a tie, whose form needs nothing more.
+  int postScriptStartClearance(bool tie, Stem side) const {
+    if (!passesUpStem(side)) return 0;
+    return tie ? kTieStartClearance : kStemClearance;
+  }
+
+  int postScriptStopClearance(bool tie, Stem side) const {
+    if (!passesDownStem(side)) return 0;
+    return tie ? -kTieEndClearance : -kStemClearance;
+  }
 };
 
 std::optional<Level> SlurWriter::write(const NoteSite& site, Pen& pen) {
@@ -186,67 +260,30 @@ std::optional<Level> SlurWriter::recordHeight(const NoteFacts& facts, const Slur
 }
 
 std::optional<Level> SlurWriter::start(const NoteFacts& facts, const SlurMark& mark, Pen& pen) {
-  const bool postScript = style_ == SlurStyle::postScript;
-  if (!postScript && !mark.level) {
+  if (!postScript() && !mark.level) {
     throw FatalError(
         Transcript().say().say("Cannot start slur on a rest").log("Cannot start slur on a rest"));
   }
-  Stem side = mark.side.value_or(automaticSide(facts.site, mark.level));
-  int raise = mark.raise;
-  int shift = mark.shift;
-  if (postScript && mark.stemSide) {
-    side = facts.stem;
-    raise += signOf(side) * kStemSideClearance;
-  }
-  const Level level = mark.level.value_or(facts.middleLine + signOf(side) * kRestSlurHeight);
-  const int pairing = facts.pairsTieWithSlur && mark.id == kUnnamedTie ? signOf(side) : 0;
-  raise += facts.dotClearance(side);
-
-  const std::optional<int> slot = slots_.highestFree();
-  if (!slot) throw tooManySlurs(style_);
-  slots_.take(*slot);
-
-  const bool tie = mark.tieForm || mark.id == kUnnamedTie;
-  const bool pastStem = facts.stem == Stem::up && side == Stem::up && facts.isShort();
-  if (postScript) {
-    if (pastStem) shift += tie ? kTieStartClearance : kStemClearance;
-  } else {
-    if (pastStem) shift += kStemClearance;
-    if (mark.tieForm) {
-      raise -= signOf(side);
-      if (side == Stem::down || !pastStem) shift += kStemClearance;
-    }
-  }
-  shift += facts.chordHeadShift(mark, level, side);
-
-  const Level height = level + pairing + raise;
-  std::string text;
-  if (mark.dotted) text += "\\dotted";
-  if (postScript) {
-    if (tie) append(text, "\\tieforis", sideLetter(side));
-    if (mark.adjustment) text += adjustmentMacro(*mark.adjustment);
-  }
-  append(text, shift == 0 ? "\\islur" : "\\is", sideLetter(side), slurNumber(*slot),
-         pen.pitch.of(height, facts.middleLine), offsetArgument(shift));
-  pen.line.add(text);
-
+  const EndPlacement at = placeStart(facts, mark);
+  const int slot = takeSlot();
+  pen.line.add(startText(facts, mark, at, slot, pen.pitch));
   open_.push_back({
       .serial = mark.serial,
-      .slot = *slot,
+      .slot = slot,
       .id = mark.id,
       .staff = facts.site.voice().staff,
       .secondVoice = facts.site.voice().isSecond,
-      .side = side,
-      .level = level,
-      .height = height,
+      .side = at.side,
+      .level = at.level,
+      .height = at.height(),
       .middleLine = facts.middleLine,
-      .tie = tie,
+      .tie = drawnAsTie(mark),
       .dotted = mark.dotted,
-      .shape = postScript ? mark.shape : std::nullopt,
+      .shape = postScript() ? mark.shape : std::nullopt,
       .beforeBreak = mark.beforeBreak,
       .afterBreak = mark.afterBreak,
   });
-  return recordHeight(facts, mark, height, side, true);
+  return recordHeight(facts, mark, at.height(), at.side, true);
 }
 
 std::optional<Level> SlurWriter::stop(const NoteFacts& facts, const SlurMark& mark, Pen& pen) {
@@ -256,54 +293,97 @@ std::optional<Level> SlurWriter::stop(const NoteFacts& facts, const SlurMark& ma
   const OpenSlur started = *opened;
   open_.erase(opened);
 
-  const bool postScript = style_ == SlurStyle::postScript;
-  Stem side = started.side;
-  Level level = mark.level.value_or(started.level);
-  if (postScript && level <= kHighestRestLikeLevel) level = started.level;
-  int raise = mark.raise;
-  int shift = mark.shift;
-  const bool tie = mark.tieForm || mark.id == kUnnamedTie;
-
-  if (postScript) {
-    if (const std::optional<int> shape = mark.shape ? mark.shape : started.shape) {
-      pen.line.add("\\psforts", std::min(std::abs(*shape), kWidestShape));
-    }
-    if (mark.stemSide) {
-      side = facts.stem;
-      raise += signOf(side) * kStemSideClearance;
-    }
-    if (facts.stem == Stem::down && side == Stem::down && facts.isShort()) {
-      shift -= tie ? kTieEndClearance : kStemClearance;
-    }
-  } else {
-    if (mark.shape) {
-      const int shape = side == Stem::down ? -std::abs(*mark.shape) : *mark.shape;
-      std::string text = concat(mark.curve ? "\\curve" : "\\midslur",
-                                shape >= 0 && shape <= 9 ? concat(shape) : concat('{', shape, '}'));
-      if (mark.curve) append(text, mark.curve->start, mark.curve->end);
-      pen.line.add(text);
-    }
-    if (facts.stem == Stem::down && side == Stem::down && facts.isShort()) shift -= kStemClearance;
-    if (mark.tieForm) {
-      raise -= signOf(side);
-      if (side == Stem::up || facts.stem == Stem::up || facts.duration > kStemlessDuration) {
-        shift -= kStemClearance;
-      }
-    }
-  }
-  shift += facts.chordHeadShift(mark, level, side);
-  raise += facts.dotClearance(side);
-  const int pairing = facts.pairsTieWithSlur && mark.id == kUnnamedTie ? signOf(side) : 0;
-  const Level height = level + pairing + raise;
-
-  std::string text;
-  if (postScript && tie) text += "\\tieforts";
-  append(text, shift == 0 ? "\\tslur" : "\\ts", slurNumber(started.slot),
-         pen.pitch.of(height, facts.middleLine), offsetArgument(shift));
-  const std::optional<Level> written = recordHeight(facts, mark, height, side, false);
-  pen.line.add(text);
+  const EndPlacement at = placeStop(facts, mark, started);
+  if (const std::optional<std::string> shape = stopShapeText(mark, started)) pen.line.add(*shape);
+  const std::optional<Level> written = recordHeight(facts, mark, at.height(), at.side, false);
+  pen.line.add(stopText(facts, mark, at, started.slot, pen.pitch));
   slots_.release(started.slot);
   return written;
+}
+
+SlurWriter::EndPlacement SlurWriter::placeStart(const NoteFacts& facts, const SlurMark& mark) const {
+  EndPlacement at{
+      .side = mark.side.value_or(automaticSide(facts.site, mark.level)),
+      .raise = mark.raise,
+      .shift = mark.shift,
+  };
+  if (postScript() && mark.stemSide) at.moveToStem(facts.stem);
+  at.level = mark.level.value_or(facts.middleLine + signOf(at.side) * kRestSlurHeight);
+  at.raise += facts.tiePairing(mark, at.side) + facts.dotClearance(at.side);
+  if (postScript()) {
+    at.shift += facts.postScriptStartClearance(drawnAsTie(mark), at.side);
+  } else {
+    facts.clearStemAtFontStart(mark, at);
+  }
+  at.shift += facts.chordHeadShift(mark, at.level, at.side);
+  return at;
+}
+
+/// A stop runs on the side where its slur started, unless "v" puts it on the stem side. On a rest it stands
+/// at the level of the start, in PostScript style also on the lowest levels, which stand for rests there.
+SlurWriter::EndPlacement SlurWriter::placeStop(const NoteFacts& facts, const SlurMark& mark,
+                                               const OpenSlur& started) const {
+  EndPlacement at{
+      .side = started.side,
+      .level = mark.level.value_or(started.level),
+      .raise = mark.raise,
+      .shift = mark.shift,
+  };
+  if (postScript()) {
+    if (at.level <= kHighestRestLikeLevel) at.level = started.level;
+    if (mark.stemSide) at.moveToStem(facts.stem);
+    at.shift += facts.postScriptStopClearance(drawnAsTie(mark), at.side);
+  } else {
+    facts.clearStemAtFontStop(mark, at);
+  }
+  at.shift += facts.chordHeadShift(mark, at.level, at.side);
+  at.raise += facts.dotClearance(at.side) + facts.tiePairing(mark, at.side);
+  return at;
+}
+
+std::string SlurWriter::startText(const NoteFacts& facts, const SlurMark& mark, const EndPlacement& at,
+                                  int slot, PitchText& pitch) const {
+  std::string text;
+  if (mark.dotted) text += "\\dotted";
+  if (postScript()) {
+    if (drawnAsTie(mark)) append(text, "\\tieforis", sideLetter(at.side));
+    if (mark.adjustment) text += adjustmentMacro(*mark.adjustment);
+  }
+  append(text, at.shift == 0 ? "\\islur" : "\\is", sideLetter(at.side), slurNumber(slot),
+         pitch.of(at.height(), facts.middleLine), offsetArgument(at.shift));
+  return text;
+}
+
+std::string SlurWriter::stopText(const NoteFacts& facts, const SlurMark& mark, const EndPlacement& at,
+                                 int slot, PitchText& pitch) const {
+  std::string text;
+  if (postScript() && drawnAsTie(mark)) text += "\\tieforts";
+  append(text, at.shift == 0 ? "\\tslur" : "\\ts", slurNumber(slot), pitch.of(at.height(), facts.middleLine),
+         offsetArgument(at.shift));
+  return text;
+}
+
+/// The shape of a slur goes before the text of its stop. A font slur takes it from the stop alone, where its
+/// height counts away from the notes; a PostScript slur from the stop, or else from the start.
+std::optional<std::string> SlurWriter::stopShapeText(const SlurMark& mark, const OpenSlur& started) const {
+  if (postScript()) {
+    const std::optional<int> shape = mark.shape ? mark.shape : started.shape;
+    if (!shape) return std::nullopt;
+    return concat("\\psforts", std::min(std::abs(*shape), kWidestShape));
+  }
+  if (!mark.shape) return std::nullopt;
+  const int shape = started.side == Stem::down ? -std::abs(*mark.shape) : *mark.shape;
+  std::string text = concat(mark.curve ? "\\curve" : "\\midslur",
+                            shape >= 0 && shape <= 9 ? concat(shape) : concat('{', shape, '}'));
+  if (mark.curve) append(text, mark.curve->start, mark.curve->end);
+  return text;
+}
+
+int SlurWriter::takeSlot() {
+  const std::optional<int> slot = slots_.highestFree();
+  if (!slot) throw tooManySlurs(style_);
+  slots_.take(*slot);
+  return *slot;
 }
 
 int SlurWriter::freeSlotForGrace() const {
@@ -331,39 +411,42 @@ void SlurWriter::resumeAfterLineBreak(const Ensemble& ensemble, TexDocument& doc
 }
 
 /// One line for each open slur, by slot: its end at the right edge of the system, or its new start at the
-/// left edge of the next. A shape goes with the first of the two lines only.
+/// left edge of the next. Each line opens notes that reach the slur's staff and voice.
 void SlurWriter::writeLineBreak(const Ensemble& ensemble, TexDocument& document, bool resuming) {
   for (int slot = 0; slot < SlurSlots::kCount; ++slot) {
     const auto found =
         std::find_if(open_.begin(), open_.end(), [slot](const OpenSlur& slur) { return slur.slot == slot; });
     if (!slots_.isTaken(slot) || found == open_.end()) continue;
-    OpenSlur& slur = *found;
-    const SlurBreakOffset offset = resuming ? slur.afterBreak : slur.beforeBreak;
-    PitchText pitch;
-    pitch.reset(slur.middleLine);
-    const std::string letters = pitch.of(slur.height + offset.raise, slur.middleLine);
-
-    std::string text;
-    if (resuming && slur.dotted) text += "\\dotted";
-    append(text, "\\znotes", ensemble.separatorsUpTo(slur.staff), slur.secondVoice ? "\\nextvoice" : "");
-    if (resuming) {
-      text += "\\off{-\\afterruleskip}";
-      if (slur.tie) append(text, "\\tieforis", sideLetter(slur.side));
-    } else {
-      append(text, "\\roffset{", signedTenths(0.1F * static_cast<float>(offset.shift) - 0.4F), "}{");
-    }
-    if (slur.shape) append(text, "\\psforts", *std::exchange(slur.shape, std::nullopt));
-    if (resuming) {
-      append(text, "\\is", sideLetter(slur.side), slurNumber(slot), '{', letters, "}{",
-             signedTenths(0.1F * static_cast<float>(offset.shift - (slur.tie ? 12 : 7))),
-             "}\\off{\\afterruleskip}");
-    } else {
-      append(text, slur.tie ? "\\ttie" : "\\tslur", slurNumber(slot));
-      if (!slur.tie) append(text, '{', letters, '}');
-      text += '}';
-    }
-    document.line(text, "\\en%");
+    const std::string opening =
+        concat("\\znotes", ensemble.separatorsUpTo(found->staff), found->secondVoice ? "\\nextvoice" : "");
+    document.line(resuming ? resumeAfterBreakText(*found, opening) : endBeforeBreakText(*found, opening),
+                  "\\en%");
   }
+}
+
+std::string SlurWriter::endBeforeBreakText(OpenSlur& slur, const std::string& opening) {
+  const SlurBreakOffset offset = slur.beforeBreak;
+  std::string text = concat(opening, "\\roffset{",
+                            signedTenths(0.1F * static_cast<float>(offset.shift) - kEndShiftAtBreak), "}{");
+  text += takeShapeText(slur.shape);
+  append(text, slur.tie ? "\\ttie" : "\\tslur", slurNumber(slur.slot));
+  if (!slur.tie) append(text, '{', breakLetters(slur.height + offset.raise, slur.middleLine), '}');
+  text += '}';
+  return text;
+}
+
+std::string SlurWriter::resumeAfterBreakText(OpenSlur& slur, const std::string& opening) {
+  const SlurBreakOffset offset = slur.afterBreak;
+  std::string text;
+  if (slur.dotted) text += "\\dotted";
+  append(text, opening, "\\off{-\\afterruleskip}");
+  if (slur.tie) append(text, "\\tieforis", sideLetter(slur.side));
+  text += takeShapeText(slur.shape);
+  const int shiftBack = slur.tie ? kTieShiftAfterBreak : kSlurShiftAfterBreak;
+  append(text, "\\is", sideLetter(slur.side), slurNumber(slur.slot), '{',
+         breakLetters(slur.height + offset.raise, slur.middleLine), "}{",
+         signedTenths(0.1F * static_cast<float>(offset.shift - shiftBack)), "}\\off{\\afterruleskip}");
+  return text;
 }
 
 }  // namespace kwt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "markings/slur_slots.h"
@@ -63,12 +64,24 @@ class SlurWriter {
   };
 
   struct NoteFacts;
+  struct EndPlacement;
 
   std::optional<Level> start(const NoteFacts& facts, const SlurMark& mark, Pen& pen);
   std::optional<Level> stop(const NoteFacts& facts, const SlurMark& mark, Pen& pen);
+  EndPlacement placeStart(const NoteFacts& facts, const SlurMark& mark) const;
+  EndPlacement placeStop(const NoteFacts& facts, const SlurMark& mark, const OpenSlur& started) const;
+  std::string startText(const NoteFacts& facts, const SlurMark& mark, const EndPlacement& at, int slot,
+                        PitchText& pitch) const;
+  std::string stopText(const NoteFacts& facts, const SlurMark& mark, const EndPlacement& at, int slot,
+                       PitchText& pitch) const;
+  std::optional<std::string> stopShapeText(const SlurMark& mark, const OpenSlur& started) const;
+  int takeSlot();
   std::optional<Level> recordHeight(const NoteFacts& facts, const SlurMark& mark, Level level, Stem side,
                                     bool isStart);
   void writeLineBreak(const Ensemble& ensemble, TexDocument& document, bool resuming);
+  static std::string endBeforeBreakText(OpenSlur& slur, const std::string& opening);
+  static std::string resumeAfterBreakText(OpenSlur& slur, const std::string& opening);
+  bool postScript() const { return style_ == SlurStyle::postScript; }
 
   SlurStyle style_;
   SlurSlots slots_;

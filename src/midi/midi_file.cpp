@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "midi/track_event.h"
 #include "support/numeric.h"
 #include "support/text.h"
 #include "support/version.h"
@@ -11,7 +12,6 @@ namespace kwt {
 namespace {
 
 constexpr int kFormat = 1;
-constexpr std::uint8_t kMeta = 0xFF;
 constexpr std::uint8_t kTextType = 0x01;
 constexpr std::uint8_t kTrackNameType = 0x03;
 constexpr std::uint8_t kEndOfTrackType = 0x2F;
@@ -53,7 +53,7 @@ Bytes bytesOf(std::string_view text) {
 }
 
 Bytes metaEvent(std::uint8_t type, const Bytes& data) {
-  Bytes event = {0, kMeta, type};
+  Bytes event = {0, kMetaEvent, type};
   appendVariableLength(event, countOf(data));
   event.insert(event.end(), data.begin(), data.end());
   return event;
@@ -116,7 +116,7 @@ class FileWriter {
   std::string dbm_;
 };
 
-const Bytes kEndOfTrack = {0, kMeta, kEndOfTrackType, 0};
+const Bytes kEndOfTrack = {0, kMetaEvent, kEndOfTrackType, 0};
 
 void writeHeader(FileWriter& file, int trackCount) {
   file.writeText("MThd");

@@ -96,7 +96,6 @@ Item& grownTo(std::vector<Item>& items, int index) {
 MidiScore::MidiScore(const Score& score, Console& console, bool collects)
     : score_(score),
       console_(console),
-      collects_(false),
       settings_(countOf(score.header.instruments)),
       meter_(score.header.meter),
       barLength_(score.header.pickupLength > 0 ? score.header.pickupLength : score.header.barLength),

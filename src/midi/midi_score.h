@@ -88,7 +88,7 @@ class MidiScore {
 
   const Score& score_;
   Console& console_;
-  bool collects_;
+  bool collects_ = false;  // the score has MIDI commands and this pass keeps the file
   MidiSettings settings_;
   bool relativeAccidentals_ = false;
   bool gotTempo_ = false;

@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::uint8_t kNoteOn = 0x90;
 constexpr std::uint8_t kNoteOff = 0x80;
-constexpr std::uint8_t kMeta = 0xFF;
 constexpr std::uint8_t kTempoType = 0x51;
 constexpr std::uint8_t kMeterType = 0x58;
 constexpr std::uint8_t kKeyType = 0x59;
@@ -35,13 +34,15 @@ struct MessageWriter {
   void operator()(const MidiNoteOff& off) const { appendAll(bytes, {kNoteOff + channel, off.pitch, 0}); }
   void operator()(const MidiTempo& tempo) const {
     const int micros = tempo.microsecondsPerQuarter;
-    appendAll(bytes, {kMeta, kTempoType, 3, micros >> 16, micros >> 8, micros});
+    appendAll(bytes, {kMetaEvent, kTempoType, 3, micros >> 16, micros >> 8, micros});
   }
   void operator()(const MidiMeter& meter) const {
-    appendAll(bytes, {kMeta, kMeterType, 4, meter.numerator, meter.denominatorPower, kClocksPerClick,
+    appendAll(bytes, {kMetaEvent, kMeterType, 4, meter.numerator, meter.denominatorPower, kClocksPerClick,
                       kThirtySecondsPerQuarter});
   }
-  void operator()(const MidiKey& key) const { appendAll(bytes, {kMeta, kKeyType, 2, key.sharps, kMajor}); }
+  void operator()(const MidiKey& key) const {
+    appendAll(bytes, {kMetaEvent, kKeyType, 2, key.sharps, kMajor});
+  }
 };
 
 }  // namespace

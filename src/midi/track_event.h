@@ -14,6 +14,9 @@ using Bytes = std::vector<std::uint8_t>;
 inline constexpr int kTicksPerQuarter = 240;
 inline constexpr int kTicksPerSixtyFourth = 15;
 
+/// The status byte that opens a meta event: tempo, meter, key, text, track name, end of track.
+inline constexpr std::uint8_t kMetaEvent = 0xFF;
+
 /// The largest number that four bytes of seven bits can hold.
 inline constexpr int kLargestVariableLength = (1 << 28) - 1;
 

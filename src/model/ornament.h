@@ -32,6 +32,12 @@ enum class OrnamentKind : std::uint8_t {
   leftParenthesis,   // "("
 };
 
+/// "es", "ef" and "en": an accidental set above the note by the editor.
+inline bool isEditorialAccidental(OrnamentKind kind) {
+  return kind == OrnamentKind::editorialSharp || kind == OrnamentKind::editorialFlat ||
+         kind == OrnamentKind::editorialNatural;
+}
+
 /// A note has at most one ornament of each kind.
 struct Ornament {
   OrnamentKind kind = OrnamentKind::staccato;

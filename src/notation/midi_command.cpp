@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "support/numeric.h"
@@ -43,6 +44,30 @@ constexpr RangeMessages kVelocityMessages = {"Expected a midi velocity number he
 constexpr RangeMessages kBalanceMessages = {"Expected a balance number here!",
                                             "Midi balance must be in range 1-128!"};
 
+/// The letter that begins each item but the macros, which all begin with "M".
+struct ItemLetter {
+  char letter;
+  MidiItem::Kind kind;
+};
+
+constexpr std::array<ItemLetter, 8> kItemLetters = {{
+    {'t', MidiItem::Kind::tempo},
+    {'p', MidiItem::Kind::pause},
+    {'i', MidiItem::Kind::instruments},
+    {'v', MidiItem::Kind::velocities},
+    {'b', MidiItem::Kind::balances},
+    {'T', MidiItem::Kind::transpositions},
+    {'g', MidiItem::Kind::gap},
+    {'d', MidiItem::Kind::dump},
+}};
+
+std::optional<MidiItem::Kind> kindOfLetter(char letter) {
+  for (const ItemLetter& entry : kItemLetters) {
+    if (entry.letter == letter) return entry.kind;
+  }
+  return std::nullopt;
+}
+
 bool isLeadingDigit(char c) {
   return c >= '1' && c <= '9';
 }
@@ -69,30 +94,10 @@ float scanWholeNumber(Reader& reader, std::string_view message) {
 }  // namespace
 
 char letterOf(MidiItem::Kind kind) {
-  using Kind = MidiItem::Kind;
-  switch (kind) {
-    case Kind::tempo:
-      return 't';
-    case Kind::pause:
-      return 'p';
-    case Kind::instruments:
-      return 'i';
-    case Kind::velocities:
-      return 'v';
-    case Kind::balances:
-      return 'b';
-    case Kind::transpositions:
-      return 'T';
-    case Kind::gap:
-      return 'g';
-    case Kind::dump:
-      return 'd';
-    case Kind::record:
-    case Kind::play:
-    case Kind::endRecording:
-      return 'M';
+  for (const ItemLetter& entry : kItemLetters) {
+    if (entry.kind == kind) return entry.letter;
   }
-  return ' ';
+  return 'M';
 }
 
 int programOfInstrumentName(std::string_view name) {
@@ -153,14 +158,15 @@ void MidiCommandScanner::finish() const {
 
 void MidiCommandScanner::scanItem(Reader& reader, MidiItem& item) {
   using Kind = MidiItem::Kind;
-  switch (reader.current()) {
-    case 't':
-      item.kind = Kind::tempo;
+  const std::optional<Kind> kind = kindOfLetter(reader.current());
+  if (!kind) throw InputError(reader.position(), "Illegal character in MIDI input data!", countHint());
+  item.kind = *kind;
+  switch (item.kind) {
+    case Kind::tempo:
       item.number = scanWholeNumber(reader, "Expected an integer here for the midi tempo!");
       if (item.number < kSlowestTempo) reader.fail("Midi tempo must be at least 4!");
       return;
-    case 'p':
-      item.kind = Kind::pause;
+    case Kind::pause:
       if (!isOneOf(reader.next(), "0123456789.")) reader.fail("Expected a number here for the pause!");
       item.number = reader.number();
       reader.back();
@@ -168,32 +174,27 @@ void MidiCommandScanner::scanItem(Reader& reader, MidiItem& item) {
         reader.fail("A midi pause can last at most 63.75 quarter notes!");
       }
       return;
-    case 'i':
-      item.kind = Kind::instruments;
+    case Kind::instruments:
       scanInstrumentValues(reader, item);
       return;
-    case 'v':
-      item.kind = Kind::velocities;
+    case Kind::velocities:
       scanRangeValues(reader, item);
       return;
-    case 'b':
-      item.kind = Kind::balances;
+    case Kind::balances:
       scanRangeValues(reader, item);
       traceBalances(console_, 0, 0, balances_[0], balances_[1]);
       return;
-    case 'T':
-      item.kind = Kind::transpositions;
+    case Kind::transpositions:
       scanTranspositions(reader, item);
       return;
-    case 'g':
-      item.kind = Kind::gap;
+    case Kind::gap:
       item.number = scanWholeNumber(reader, "Expected an integer here for the midi gap!");
       return;
-    case 'd':
-      item.kind = Kind::dump;
+    case Kind::dump:
+    case Kind::record:  // the macros are read by scanMacro
+    case Kind::play:
+    case Kind::endRecording:
       return;
-    default:
-      throw InputError(reader.position(), "Illegal character in MIDI input data!", countHint());
   }
 }
 

@@ -22,7 +22,7 @@ struct WrittenPitch {
 
 /// "L2", "S2", "L2:", "L:" on a note.
 struct StemChange {
-  /// Half steps longer, as the stem store keeps it: 2 × (4 + n) for "Ln", 2 × (4 − n) for "Sn".
+  /// Half steps longer: 2n for "Ln", −2n for "Sn".
   /// Nothing for "L:": the length of the note before, which ends the sticky length.
   std::optional<int> halfSteps;
   bool startsSticky = false;  // "L2:": the later notes take the same length, up to an "L:"

@@ -32,7 +32,7 @@ struct ScanState {
   /// The voice above the first whose figures make the second line of figures.
   std::optional<int> secondFigureVoice;
 
-  /// A mark for the next note of the voice ("Rl", "V", "C", "K", "G", "[", literal TeX), until that note.
+  /// A mark for the next note of the voice ("V", "K", "G", "[", literal TeX), until that note.
   std::optional<SourcePosition> markForNextNote;
   /// "(" or "{", until the next note of the voice, or a chord note of the last one, where the slur starts.
   std::optional<SourcePosition> slurForNextNote;

@@ -143,6 +143,9 @@ void MusicScanner::failCharacter(char found) {
 /// staff's second voice. The rest of the input line is not read.
 void MusicScanner::endVoice(bool secondVoiceFollows) {
   checkVoiceLine();
+  if (secondVoiceFollows && timing_.inSecondVoice()) {
+    reader_.failAt(reader_.column() + 1, "Cannot have more than 2 lines of music on a staff!");
+  }
   symbols_.add(VoiceEndSymbol{secondVoiceFollows});
   reader_.skipRestOfLine();
   if (secondVoiceFollows) {

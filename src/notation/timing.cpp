@@ -59,15 +59,20 @@ bool Timing::advance(int duration, int spanColumn) {
   const int barsBefore = current.time / barLength_;
   current.time += duration;
   if (current.time % barLength_ == 0) {
+    // Landing on a bar line is not enough: a note that passed the one before would leave a bar that
+    // holds more than its length, and no room for its notes.
+    if (current.time / barLength_ > barsBefore + 1 && !(firstBlock_ && inPickup())) {
+      reader_.failAt(spanColumn, "This note spans a bar line!");
+    }
     completeBar();
     return true;
   }
-  if (!barEndedInGroupShift_) {
-    if (current.time / barLength_ > barsBefore) reader_.failAt(spanColumn, "This note spans a bar line!");
-  } else {
+  if (barEndedInGroupShift_) {
     if (groupShift_) reader_.fail("Bar ended with user-defined shift still on!");
     barEndedInGroupShift_ = false;
   }
+  // Also right after a bar that ended inside a group shift: the note would fill more than its bar.
+  if (current.time / barLength_ > barsBefore) reader_.failAt(spanColumn, "This note spans a bar line!");
   return false;
 }
 
@@ -185,22 +190,21 @@ void Timing::startMultibarRest() {
 }
 
 void Timing::countMultibarRest(int count) {
+  // A second voice gives the count too, and one that differs would silently replace or lose it.
+  if (multibarRest_->count != 0 && multibarRest_->count != count) {
+    reader_.fail("Must enter same multi-bar rest in every voice!");
+  }
+  multibarRest_->count = count;
   if (staff_ == 0) {
-    multibarRest_->count = count;
     if (staffCount_ > 1) pendingMultibarCount_ = count;
     return;
-  }
-  if (multibarRest_->count == 0) multibarRest_->count = count;
-  if (pendingMultibarCount_ && *pendingMultibarCount_ != count) {
-    reader_.fail("Must enter same multi-bar rest in every voice!");
   }
   if (onLastStaff()) pendingMultibarCount_.reset();
 }
 
 void Timing::checkMultibarRestsMatch() const {
   if (pendingMultibarCount_) {
-    throw FatalError(
-        Transcript().printAndLog(" ").printAndLog("You must enter the same multibar rest in ALL parts"));
+    throw FatalError(Transcript().report(" ").report("You must enter the same multibar rest in ALL parts"));
   }
 }
 

@@ -46,6 +46,15 @@ bool isSignedRest(const std::string& text) {
   return name == kLifted || name == kLiftedBreve;
 }
 
+/// The stem by which the room at the bar end treats a rest. Alone on its staff, a rest that the user moved
+/// counts as stemmed down, and any other as stemmed up: the rule for notes, applied to a level above the
+/// staff for the one and below it for the other.
+Stem restStem(const NoteSite& site) {
+  const Note& rest = site.note();
+  if (rest.stem || site.voice().sharesStaff) return site.ownStem();
+  return rest.restOffset ? Stem::down : Stem::up;
+}
+
 }  // namespace
 
 std::string segmentWidth(float skips) {
@@ -168,7 +177,7 @@ BarEnd barEndSpace(const BarLayout& bar, const SystemMetrics& system) {
     const NoteSite site{bar, voice, index};
     const Note& note = site.note();
     const float duration = bar.events[note.placed.event].duration;
-    const bool stemUp = site.ownStem() == Stem::up;
+    const bool stemUp = (note.isRest ? restStem(site) : site.ownStem()) == Stem::up;
     const bool endsLastStep = nearlyEqual(duration, last.step);
     float extra = 0;
     if (endsLastStep && last.step < kQuarter - kTolerance) {

@@ -32,7 +32,7 @@ struct GraceContext {
   const NoteSite& site;
   Pen& pen;
   SlurWriter& slurs;
-  Level middleLine;
+  Level middleLine = 0;
   std::optional<int> startSlot;  // of a slurred group before its note
 
   std::string letters(Level level) { return pen.pitch.of(level, middleLine); }

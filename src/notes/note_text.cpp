@@ -55,7 +55,7 @@ const ValueMacro& macroFor(int duration, bool dotted) {
 
 /// Whether a dotted duration carries two dots: more than one and a half times its plain value.
 bool isDoubleDotted(int duration) {
-  return 2 * duration > 3 * (1 << floorLog2(duration));
+  return duration > 0 && 2 * duration > 3 * (1 << floorLog2(duration));
 }
 
 // Rests by duration, from the shortest that takes each sign.
@@ -181,6 +181,7 @@ std::string plainNoteText(const NoteSite& site, int duration, Pen& pen, FigureDr
   const Level middleLine = site.middleLine();
   const Stem stem = site.ownStem(level);
   lowerFigures(site, duration, level, stem, drops);
+  if (!pen.document.keepsText()) return {};
   const Dots dots = dotsOf(note, duration);
   std::string text = noteMacro(duration, stem, dots, pen.document);
   const std::string pitch = pen.pitch.afterMacro(level, middleLine);

@@ -260,26 +260,29 @@ float SpaceCheck::skipsSincePrevious(int segment, int event) const {
   throw FatalError("Problem in eskb4.  Send files to Dr. Kip");
 }
 
+/// The widest need at a time wins. A user space there, which another voice may have asked for first, is kept
+/// on top of it and stays out of the system's totals.
 void SpaceCheck::ask(float time, float points, float skips) {
   float replacedPoints = 0;
   float replacedSkips = 0;
+  float userPoints = 0;
   if (!requests_.empty() && nearlyEqual(time, requests_.back().time)) {
-    if (points <= requests_.back().points) return;
-    replacedPoints = requests_.back().points;
-    replacedSkips = requests_.back().skips;
+    const Request& earlier = requests_.back();
+    userPoints = earlier.userPoints;
+    if (points <= earlier.points - userPoints) return;
+    replacedPoints = earlier.points - userPoints;
+    replacedSkips = earlier.skips;
     requests_.pop_back();
   }
-  requests_.push_back({time, points, skips});
+  requests_.push_back({time, points + userPoints, skips, userPoints});
   totals_.fixedPoints += points - replacedPoints;
   totals_.replacedSkips += skips - replacedSkips;
 }
 
 void SpaceCheck::askUserSpace(float time, float points) {
-  if (!requests_.empty() && nearlyEqual(time, requests_.back().time)) {
-    requests_.back().points += points;
-  } else {
-    requests_.push_back({time, points, 0});
-  }
+  if (requests_.empty() || !nearlyEqual(time, requests_.back().time)) requests_.push_back({time, 0, 0});
+  requests_.back().points += points;
+  requests_.back().userPoints += points;
 }
 
 void SpaceCheck::moveLaterNotes(int segment) {

@@ -30,7 +30,8 @@ class SpaceCheck {
   struct Request {
     float time = 0;
     float points = 0;
-    float skips = 0;  // the elastic space that it replaces
+    float skips = 0;       // the elastic space that it replaces
+    float userPoints = 0;  // of `points`, the user's own space, which stays whatever else is asked
   };
 
   struct NoteNeeds;

@@ -54,11 +54,9 @@ class Optimiser {
 
   Candidate rate(const Layout& layout) {
     ++ratings_;
-    TexDocument document(false);
-    MidiScore midi(measured_.score, console_, false);
     Candidate candidate;
     for (const SystemLayout& system : layout.systems) candidate.bars.push_back(system.barCount);
-    candidate.spacings = writeScore(measured_.score, layout, "", document, midi, console_, false);
+    candidate.spacings = rateSystems(measured_.score, layout, console_);
     candidate.spread = spreadOf(candidate.spacings);
     return candidate;
   }

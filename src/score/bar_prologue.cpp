@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "score/score_writer.h"
@@ -23,6 +25,26 @@ constexpr float kFinalBarWidth = 0.83F;
 
 /// The share of the music size at which a whole-bar rest sits after a clef change.
 constexpr float kRestHeightPerPoint = 0.55F;
+
+/// A sign that a bar line draws in place of the plain line.
+struct DrawnBarSign {
+  std::string_view text;
+  float heads = 0;  // its width
+};
+
+/// The sign that a bar line draws, if any. A left repeat at a system start is not drawn here: it follows
+/// the line break.
+std::optional<DrawnBarSign> drawnBarSign(const BarSigns& signs, bool leftRepeatHere) {
+  if (signs.leftRepeat && leftRepeatHere) {
+    if (signs.rightRepeat) return DrawnBarSign{"\\setleftrightrepeat", kLeftRightRepeatWidth};
+    return DrawnBarSign{"\\setleftrepeat", kRepeatWidth};
+  }
+  if (signs.rightRepeat) return DrawnBarSign{"\\setrightrepeat", kRepeatWidth};
+  if (signs.doubleBar) return DrawnBarSign{"\\setdoublebar", kDoubleBarWidth};
+  // A left repeat left for the line break takes the place of a final bar too.
+  if (signs.finalBar && !signs.leftRepeat) return DrawnBarSign{"\\setdoubleBAR", kFinalBarWidth};
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -151,26 +173,13 @@ void ScoreWriter::mergeEndSign(BarSigns& signs) {
 }
 
 void ScoreWriter::writeBarSign(const BarSigns& signs, bool startsSystem) {
-  const float head = metrics_.headWidth;
+  const bool repeatOrDoubleBar = signs.leftRepeat || signs.rightRepeat || signs.doubleBar;
+  if (repeatOrDoubleBar) leftRepeatAtSystemStart_ = signs.leftRepeat && startsSystem;
   float& fixedPoints = account_.totals.fixedPoints;
-  if (signs.leftRepeat || signs.rightRepeat || signs.doubleBar) {
-    // A left repeat at a system start follows the line break.
-    leftRepeatAtSystemStart_ = signs.leftRepeat && startsSystem;
-    if (signs.leftRepeat && !leftRepeatAtSystemStart_) {
-      const bool both = signs.rightRepeat;
-      document_.line(both ? "\\setleftrightrepeat" : "\\setleftrepeat");
-      fixedPoints += (both ? kLeftRightRepeatWidth : kRepeatWidth) * head - kBarLineWidth;
-    } else if (signs.rightRepeat) {
-      document_.line("\\setrightrepeat");
-      fixedPoints += kRepeatWidth * head - kBarLineWidth;
-    } else if (signs.doubleBar) {
-      document_.line("\\setdoublebar");
-      fixedPoints += kDoubleBarWidth * head - kBarLineWidth;
-    }
-  } else if (signs.finalBar) {
-    document_.line("\\setdoubleBAR");
-    fixedPoints += kFinalBarWidth * head - kBarLineWidth;
-  } else if (signs.invisibleBar) {
+  if (const std::optional<DrawnBarSign> sign = drawnBarSign(signs, !leftRepeatAtSystemStart_)) {
+    document_.line(sign->text);
+    fixedPoints += sign->heads * metrics_.headWidth - kBarLineWidth;
+  } else if (signs.invisibleBar && !repeatOrDoubleBar) {
     if (movementPending()) {
       endSign_ = EndSign::invisibleBar;  // drawn with the movement break
     } else {

@@ -1,4 +1,4 @@
-#include <cmath>
+#include <string_view>
 
 #include "score/figure_drops.h"
 #include "score/score_writer.h"
@@ -7,6 +7,31 @@
 // The end of the piece: the last system is settled, and the closing bar line and page end are written.
 
 namespace kwt {
+namespace {
+
+/// A heavy double bar cannot close the piece, which then ends as if no sign were given. The warning lists
+/// the signs that can, and after the colon the one that was met.
+constexpr std::string_view kHeavyClosingBarWarning = R"(R? , ? not "d","r",or"b","z"; rptfq2:D)";
+
+/// The last bar line, in the form of the sign that ended the last block.
+std::string_view closingBarText(EndSign sign) {
+  switch (sign) {
+    case EndSign::rightRepeat:
+      return "\\setrightrepeat\\endpiece";
+    case EndSign::doubleBar:
+      return "\\setdoublebar\\endpiece";
+    case EndSign::singleBar:
+      return "\\endpiece";
+    case EndSign::invisibleBar:
+      return "\\setzalaligne\\Endpiece";
+    case EndSign::none:
+    case EndSign::finalBar:
+      break;
+  }
+  return "\\Endpiece";
+}
+
+}  // namespace
 
 void ScoreWriter::endPiece() {
   const FigureDrops drops = account_.totals.figureDrops;
@@ -21,10 +46,8 @@ void ScoreWriter::endPiece() {
   if (pageSetting_.fills) {
     document_.line("\\vfill\\eject\\endmuflex");
   } else {
-    const std::optional<PageOptions::ExtraSpace>& extra = state_.page.extraSpace;
-    constexpr float kNoSpace = 1e-6F;
-    if (extra && std::abs(extra->before) > kNoSpace)
-      document_.line("\\null\\vskip", extraSpaceText(extra->before), "\\Internote%");
+    if (const std::optional<PageOptions::ExtraSpace>& extra = state_.page.extraSpace)
+      writeExtraSpace(extra->before);
     document_.line("\\vskip", bottomGlueText(pageLayout().topGlue), "\\Interligne\\eject\\endmuflex");
   }
   document_.line("\\bye");
@@ -36,30 +59,11 @@ void ScoreWriter::writeFinalBar() {
   // has already closed its box.
   const BoxState::Phase phase = state_.box.phase;
   const bool boxOpen = phase == BoxState::Phase::shortOpen || phase == BoxState::Phase::codaOpen;
-  const std::string_view suffix = boxOpen ? "}}%" : "%";
-  switch (endSign_) {
-    case EndSign::none:
-      document_.line("\\Endpiece", suffix);
-      break;
-    case EndSign::rightRepeat:
-      document_.line("\\setrightrepeat\\endpiece", suffix);
-      break;
-    case EndSign::doubleBar:
-      document_.line("\\setdoublebar\\endpiece", suffix);
-      break;
-    case EndSign::singleBar:
-      document_.line("\\endpiece", suffix);
-      break;
-    case EndSign::invisibleBar:
-      document_.line("\\setzalaligne\\Endpiece", suffix);
-      break;
-    case EndSign::finalBar: {
-      const std::string warning = concat(' ', R"(R? , ? not "d","r",or"b","z"; rptfq2:D)");
-      console_.print().print(warning).log(warning);
-      document_.line("\\Endpiece", suffix);
-      break;
-    }
+  if (endSign_ == EndSign::finalBar) {
+    const std::string warning = concat(' ', kHeavyClosingBarWarning);
+    console_.print().print(warning).log(warning);
   }
+  document_.line(closingBarText(endSign_), boxOpen ? "}}%" : "%");
 }
 
 }  // namespace kwt

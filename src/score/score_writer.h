@@ -50,7 +50,7 @@ class ScoreWriter {
   void writeBar(Block& block, int index);
   void writeBarEndSpace(const Block& block, int index);
   bool movementPending() const { return state_.movement.pending.has_value(); }
-  Note* firstNote(Block& block, int voice, int index) const;
+  static Note* firstNote(Block& block, int voice, int index);
   const PageLayout& pageLayout() const;
   int shownBarNumber() const { return barCount_ + barNumberOffset_; }
 
@@ -58,7 +58,7 @@ class ScoreWriter {
   BarOpening writeBarPrologue(Block& block, int index, bool startsSystem);
   void showProgress(Block& block, int index);
   void writeRestAfterMultibarRest(const Block& block, int index, bool clefOnBarLine);
-  std::vector<std::optional<Clef>> takeClefsOnBarLine(Block& block, int index);
+  static std::vector<std::optional<Clef>> takeClefsOnBarLine(Block& block, int index);
   void writeBarStartSpace(const std::vector<std::optional<Clef>>& clefs);
   void writeClefsOnBarLine(const std::vector<std::optional<Clef>>& clefs);
   void mergeEndSign(BarSigns& signs);
@@ -91,6 +91,8 @@ class ScoreWriter {
   /// True when it closed the open box.
   bool endPage(const BarOpening& opening);
   void writePageBottom();
+  /// The space that "AV" asks for at a page break, when there is any.
+  void writeExtraSpace(float steps);
   void openPage(const Block& block, int index, bool boxEnded);
   void writeTitleLine();
   void changeMovement(BarOpening& opening);

@@ -217,15 +217,17 @@ void ScoreWriter::writePageBottom() {
     return;
   }
   std::optional<PageOptions::ExtraSpace>& extra = state_.page.extraSpace;
-  constexpr float kNoSpace = 1e-6F;
-  if (extra && std::abs(extra->before) > kNoSpace)
-    document_.line("\\null\\vskip", extraSpaceText(extra->before), "\\Internote%");
+  if (extra) writeExtraSpace(extra->before);
   document_.line("\\vskip", bottomGlueText(pageLayout().topGlue), "\\Interligne\\eject%");
   if (extra) {
-    if (std::abs(extra->after) > kNoSpace)
-      document_.line("\\null\\vskip", extraSpaceText(extra->after), "\\Internote%");
+    writeExtraSpace(extra->after);
     extra.reset();
   }
+}
+
+void ScoreWriter::writeExtraSpace(float steps) {
+  constexpr float kNoSpace = 1e-6F;  // an amount this small is taken for none
+  if (std::abs(steps) > kNoSpace) document_.line("\\null\\vskip", extraSpaceText(steps), "\\Internote%");
 }
 
 void ScoreWriter::openPage(const Block& block, int index, bool boxEnded) {

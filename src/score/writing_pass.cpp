@@ -17,6 +17,12 @@ std::vector<float> writeScore(const Score& score, const Layout& layout, const st
   return ScoreWriter(score, layout, jobName, document, midi, console, verbose).write();
 }
 
+std::vector<float> rateSystems(const Score& score, const Layout& layout, Console& console) {
+  TexDocument document(false);
+  MidiScore midi(score, console, false);
+  return writeScore(score, layout, "", document, midi, console, false);
+}
+
 ScoreWriter::ScoreWriter(const Score& score, const Layout& layout, std::string jobName, TexDocument& document,
                          MidiScore& midi, Console& console, bool verbose)
     : score_(score),
@@ -144,7 +150,7 @@ void ScoreWriter::writeBarEndSpace(const Block& block, int index) {
   account_.totals.fixedPoints -= space;
 }
 
-Note* ScoreWriter::firstNote(Block& block, int voice, int index) const {
+Note* ScoreWriter::firstNote(Block& block, int voice, int index) {
   if (voice >= countOf(block.voices)) return nullptr;
   Voice& line = block.voices[voice];
   const int first = line.barStart(index);

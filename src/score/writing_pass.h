@@ -16,4 +16,8 @@ namespace kwt {
 std::vector<float> writeScore(const Score& score, const Layout& layout, const std::string& jobName,
                               TexDocument& document, MidiScore& midi, Console& console, bool verbose);
 
+/// The spacing of each system under `layout`, which is what the optimiser judges a layout by. The pass runs
+/// as for the document, with its checks and messages, but it keeps no text and collects no MIDI.
+std::vector<float> rateSystems(const Score& score, const Layout& layout, Console& console);
+
 }  // namespace kwt

@@ -1,7 +1,11 @@
 #include "support/system_host.h"
 
+#include <fcntl.h>  // AT_FDCWD
+
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +36,78 @@ std::optional<std::string> writeDraft(const OutputFile& file, std::size_t index)
   return std::nullopt;
 }
 
+/// Puts a finished draft in the place of its file. An old file is swapped with the draft in one step and then
+/// removed: renaming over an existing file makes some file systems write the new one out to the disk at once,
+/// which costs more than the rest of a run, while a swap leaves it to them when to write.
+bool putInPlace(const std::string& draft, const std::string& path) {
+#ifdef RENAME_EXCHANGE
+  if (renameat2(AT_FDCWD, draft.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+    std::remove(draft.c_str());
+    return true;
+  }
+  // With no old file, or where the swap is not known, a plain rename does.
+  if (errno != ENOENT && errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  return std::rename(draft.c_str(), path.c_str()) == 0;
+}
+
+/// The stop signal that came while outputs were being put in place. A handler may only set a flag of this
+/// type, and it can reach no object, hence the one variable outside any owner.
+volatile std::sig_atomic_t heldSignal = 0;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
+
+extern "C" void holdSignal(int signal) {
+  heldSignal = signal;
+}
+
+/// A signal, and what becomes of it while outputs are put in place.
+struct SignalRule {
+  int signal;
+  bool heldBack;  // else ignored
+};
+
+constexpr std::array kSignalRules = {
+    // The ways in which a user or the system asks the program to stop: held back, then honoured.
+    SignalRule{SIGINT, true},
+    SignalRule{SIGTERM, true},
+#ifdef SIGHUP
+    SignalRule{SIGHUP, true},
+#endif
+#ifdef SIGXFSZ
+    // A file past the size limit would end the process at once; ignored, the write fails and the file is
+    // named like any other that cannot be written.
+    SignalRule{SIGXFSZ, false},
+#endif
+};
+
+/// Holds back a request to stop while outputs are put in place, and honours it afterwards. So a stop never
+/// leaves drafts behind, nor the new file of a run beside the old one of another. A signal that was being
+/// ignored stays ignored.
+class SignalsHeldBack {
+ public:
+  SignalsHeldBack() {
+    heldSignal = 0;
+    for (std::size_t i = 0; i < kSignalRules.size(); ++i) {
+      const SignalRule& rule = kSignalRules[i];
+      previous_[i] = std::signal(rule.signal, rule.heldBack ? holdSignal : SIG_IGN);
+      if (previous_[i] == SIG_IGN) std::signal(rule.signal, SIG_IGN);
+    }
+  }
+  SignalsHeldBack(const SignalsHeldBack&) = delete;
+  SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+  ~SignalsHeldBack() {
+    for (std::size_t i = 0; i < kSignalRules.size(); ++i) {
+      if (previous_[i] != SIG_ERR) std::signal(kSignalRules[i].signal, previous_[i]);
+    }
+    if (heldSignal != 0) std::raise(heldSignal);
+  }
+
+  static bool stopRequested() { return heldSignal != 0; }
+
+ private:
+  std::array<void (*)(int), kSignalRules.size()> previous_{};
+};
+
 }  // namespace
 
 bool SystemHost::exists(const std::string& path) {
@@ -55,6 +131,7 @@ std::optional<std::string> SystemHost::readFile(const std::string& path) {
 }
 
 std::optional<std::string> SystemHost::replaceFiles(std::span<const OutputFile> files) {
+  const SignalsHeldBack signals;
   std::optional<std::string> failed;
   std::vector<std::string> drafts;
   for (const OutputFile& file : files) {
@@ -65,8 +142,11 @@ std::optional<std::string> SystemHost::replaceFiles(std::span<const OutputFile> 
     }
     drafts.push_back(std::move(*draft));
   }
+  // A stop asked for before the first rename leaves every earlier file as it was, and none of the new ones
+  // is put in place; once the renames have begun, they are finished first.
+  if (!failed && !files.empty() && SignalsHeldBack::stopRequested()) failed = files.front().path;
   for (std::size_t i = 0; i < drafts.size(); ++i) {
-    if (!failed && std::rename(drafts[i].c_str(), files[i].path.c_str()) != 0) failed = files[i].path;
+    if (!failed && !putInPlace(drafts[i], files[i].path)) failed = files[i].path;
     if (failed) std::remove(drafts[i].c_str());
   }
   return failed;

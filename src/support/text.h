@@ -40,10 +40,7 @@ constexpr int digitValue(char c) {
 }
 
 constexpr bool isOneOf(char c, std::string_view characters) {
-  for (const char candidate : characters) {
-    if (c == candidate) return true;
-  }
-  return false;
+  return characters.find(c) != std::string_view::npos;
 }
 
 constexpr std::string_view withoutTrailingBlanks(std::string_view text) {

@@ -89,6 +89,36 @@ TEST(ClefRegions, AClefInsideABarStartsARegionAndASegmentWhereANoteBelowBegins) 
   EXPECT_TRUE(block.voices[0].notes[2].opensClefSegment);
 }
 
+TEST(ClefRegions, AClefAfterAStaffsLastNoteIsShownAtItsFirstNoteOfTheNextBlock) {
+  const Score score = scoreWith("tt");
+  Pass pass(score);
+  pass.block(
+      {barEnd(note('c', 64, 4)), voiceEnd(), barEnd(note('c', 64, 4)), ClefCommand{Clef::bass}, voiceEnd()});
+  const Block& next =
+      pass.block({barEnd(note('c', 64, 4)), voiceEnd(), barEnd(note('c', 64, 3)), voiceEnd()});
+  EXPECT_EQ(next.staves[1].clefs[0].middleLine, kBassMiddleLine);
+  EXPECT_EQ(next.voices[1].notes[0].clefChange, Clef::bass);
+  EXPECT_TRUE(next.voices[0].notes[0].opensClefSegment);
+
+  // Shown once, and a clef that the next block gives itself comes instead.
+  const Block& third =
+      pass.block({barEnd(note('c', 64, 4)), voiceEnd(), barEnd(note('c', 64, 3)), voiceEnd()});
+  EXPECT_FALSE(third.voices[1].notes[0].clefChange.has_value());
+  pass.block(
+      {barEnd(note('c', 64, 4)), voiceEnd(), barEnd(note('c', 64, 3)), ClefCommand{Clef::alto}, voiceEnd()});
+  const Block& fifth = pass.block({barEnd(note('c', 64, 4)), voiceEnd(), ClefCommand{Clef::treble},
+                                   barEnd(note('c', 64, 4)), voiceEnd()});
+  EXPECT_EQ(fifth.voices[1].notes[0].clefChange, Clef::treble);
+
+  // One written in a second voice takes effect after the first voice's last note, so it is shown alike.
+  pass.block({barEnd(note('c', 64, 4)), voiceEnd(), barEnd(note('c', 64, 4)), secondVoiceFollows(),
+              note('e', 32, 4), ClefCommand{Clef::bass}, barEnd(note('e', 32)), voiceEnd()});
+  const Block& seventh =
+      pass.block({barEnd(note('c', 64, 4)), voiceEnd(), barEnd(note('c', 64, 3)), voiceEnd()});
+  EXPECT_EQ(seventh.staves[1].clefs[0].middleLine, kBassMiddleLine);
+  EXPECT_EQ(seventh.voices[1].notes[0].clefChange, Clef::bass);
+}
+
 TEST(ClefRegions, TheOctaveTrebleClefTransposesItsInstrumentUntilAnotherClef) {
   const Score score = scoreWith("t");
   Pass pass(score);
@@ -97,7 +127,7 @@ TEST(ClefRegions, TheOctaveTrebleClefTransposesItsInstrumentUntilAnotherClef) {
   EXPECT_THAT(levelsOf(block.voices[0]), ElementsAre(36, 43, 36, 36));
 }
 
-TEST(BarSignMarks, SignsGoOnTheNextNoteAndOneRightBeforeTheLastSlashEndsTheBlock) {
+TEST(BarSignMarks, SignsGoOnTheNextNoteAndOneThatNoNoteFollowsEndsTheBlock) {
   const Score score = scoreWith("t");
   Pass pass(score);
   const Block& block =
@@ -113,6 +143,11 @@ TEST(BarSignMarks, SignsGoOnTheNextNoteAndOneRightBeforeTheLastSlashEndsTheBlock
   const Block& next =
       pass.block({BarSignCommand{.sign = EndSign::finalBar}, barEnd(note('c', 64)), voiceEnd()});
   EXPECT_EQ(next.endSign, EndSign::none);
+
+  // Marks after the sign that wait for a note do not keep it from ending the block.
+  const Block& third = pass.block({barEnd(note('c', 64)), BarSignCommand{.sign = EndSign::rightRepeat},
+                                   ClefCommand{Clef::bass}, BarSignCommand{.leftRepeat = true}, voiceEnd()});
+  EXPECT_EQ(third.endSign, EndSign::rightRepeat);
 }
 
 TEST(BarSignMarks, ALeftRepeatJustBeforeTheLastSlashOpensTheNextBlock) {

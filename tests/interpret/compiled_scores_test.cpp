@@ -51,9 +51,9 @@ TEST(InterpretedScores, AMovementWithNewInstrumentsSetsUpTheirStavesBeforeItsBar
   const Outcome outcome =
       compile("c4 d e f /\nc4 d e f /\nL2Mn212bt\nc4 d e f /\nc4 d e f /", {.clefs = "tt", .systems = 2});
   ASSERT_EQ(outcome.status, 0) << outcome.console();
-  EXPECT_THAT(outcome.music(), HasSubstr("\\setstaffs11\\setclef16\\setsize1\\normalvalue"
-                                         "\\setstaffs21\\setclef20\\setsize2\\normalvalue"
-                                         "\\setname1{}\\setname2{}% Bar count 2"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("\\setstaffs11\\setclef16\\setsize1\\normalvalue"
+                                           "\\setstaffs21\\setclef20\\setsize2\\normalvalue"
+                                           "\\setname1{}\\setname2{}% Bar count 2"));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@ namespace kwt {
 namespace {
 
 using testing::ElementsAre;
-using testing::HasSubstr;
 
 std::vector<OrnamentKind> kindsOf(const Note& note) {
   std::vector<OrnamentKind> kinds;

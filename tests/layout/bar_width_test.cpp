@@ -12,7 +12,6 @@ namespace kwt {
 namespace {
 
 using testing::ElementsAre;
-using testing::HasSubstr;
 
 /// One bar of a block, each voice given by its durations.
 BlockRhythm oneBar(std::initializer_list<std::vector<int>> voices) {

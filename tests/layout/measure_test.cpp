@@ -60,13 +60,14 @@ TEST(MeasureTest, LayoutFailureStopsTheRun) {
   EXPECT_EQ(outcome.tex(), "");
 }
 
-// A bar that takes no elastic space, and "Aa0" for the bar lines: a system of it cannot be stretched.
+// Bars of one sixty-fourth, "Aa0" for the bar lines and a key change at each later bar, which takes back
+// a skip: a system of them has no elastic space left and cannot be stretched.
 TEST(MeasureTest, SystemWithoutElasticSpaceStopsBeforeTheWritingPass) {
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"song"}, {"-o", "song"}}) {
-    const Outcome outcome =
-        compileText(scoreText("c8 r4 Aa0 | ad /", {.meter = "4 3 4 4", .pages = 2, .systems = 3}), arguments);
+    const Outcome outcome = compileText(
+        scoreText("Aa0 c6 /\nK+0+1 c6 /\nK+0+2 c6 /\nK+0+3 c6 /", {.meter = "1 6 1 6"}), arguments);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_THAT(outcome.console(), HasSubstr("A system of 1 bars has no elastic space, stopping"));
+    EXPECT_THAT(outcome.console(), HasSubstr("A system of 4 bars has no elastic space, stopping"));
     EXPECT_THAT(outcome.console(), Not(HasSubstr("Starting second KWT pass")));
   }
 }

@@ -40,14 +40,14 @@ struct Piece {
   Layout plan(std::vector<int> barsPerSystem = {}) {
     MemoryHost host;
     Console console(host);
-    const Layout layout = planLayout(measured, barsPerSystem, console);
+    Layout layout = planLayout(measured, barsPerSystem, console);
     console.flush();
     messages = host.console;
     return layout;
   }
 
   /// The console text of the error that stops the plan; the message of an input error.
-  std::string failure() {
+  std::string failure() const {
     MemoryHost host;
     Console console(host);
     try {
@@ -87,6 +87,14 @@ TEST(PlanTest, SystemThatFitsKeepsThePlainLaw) {
   EXPECT_EQ(system.indent, 0);
   EXPECT_EQ(layout.barSkip, 1);
   EXPECT_EQ(layout.headWidth, 6);
+}
+
+TEST(PlanTest, NoteSkipsLeaveOutTheBarLineSpaceOfEachBarAsItWasRead) {
+  // "Aa3" after the second bar: the first two bars were measured with bar-line spaces of 1.
+  Piece piece(4);
+  piece.settings().barSkip = 3;
+  for (int bar = 2; bar < 4; ++bar) piece.measured.bars[bar].barSkip = 3;
+  EXPECT_EQ(piece.plan().systems[0].noteSkips, 64);
 }
 
 TEST(PlanTest, PageOfOneSystemSpreadsItsHeight) {
@@ -257,7 +265,7 @@ TEST(PlanTest, PiecesThatCannotBeLaidOut) {
       {"too low a page", withPageHeight(Piece(4), 524, 10), "\n Page 1 has no room for its systems.\n"},
       {"too narrow a line", withPageHeight(Piece(4), 30, 740), "\n System 1 has no room for its notes.\n"},
   };
-  for (FailureCase failure : cases) {
+  for (const FailureCase& failure : cases) {
     EXPECT_EQ(failure.piece.failure(), failure.expected) << failure.name;
   }
 }

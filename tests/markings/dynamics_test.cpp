@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "markings/one_bar.h"
+#include "hand_made_bar.h"
 
 namespace kwt {
 namespace {
@@ -82,9 +82,9 @@ TEST(Dynamics, StandUnderTheNoteOrTheStaff) {
 
 TEST(Dynamics, ShareANoteWithHairpins) {
   struct Row {
-    const char* name;
+    const char* name = nullptr;
     std::initializer_list<Dynamic> dynamics;
-    const char* expected;
+    const char* expected = nullptr;
   };
   for (const Row& row : {
            Row{"a hairpin starts after a mark", {mark("p"), kCrescendo}, "\\kwtdyn{-6}{.4}\\p\\hpstrt1{.7}"},

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "markings/one_bar.h"
+#include "hand_made_bar.h"
 
 namespace kwt {
 namespace {

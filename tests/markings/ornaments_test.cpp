@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "markings/one_bar.h"
+#include "hand_made_bar.h"
 
 namespace kwt {
 namespace {
@@ -12,9 +12,9 @@ Ornament ornament(OrnamentKind kind) {
 }
 
 struct OrnamentCase {
-  const char* name;
+  const char* name = nullptr;
   Note note;
-  const char* expected;
+  const char* expected = nullptr;
   std::optional<Level> slurLevel = std::nullopt;
 };
 
@@ -84,9 +84,14 @@ TEST(Ornaments, OnRestsStandByTheStaff) {
 
 TEST(Ornaments, LeaveTheParenthesisOfADottedNoteToTheDot) {
   using enum OrnamentKind;
+  // The last note of a tuplet holds the tuplet's total, which is no dot of its own.
+  Note tupletEnd = noteAt(29, 24);
+  tupletEnd.inTuplet = true;
   runCases({
       {"the accent stays", with(noteAt(29, 24), {ornament(rightParenthesis), ornament(accent)}), "\\usf{'e}"},
       {"undotted", with(noteAt(29), {ornament(rightParenthesis)}), "\\rpn c"},
+      {"a tuplet's total", with(tupletEnd, {ornament(rightParenthesis)}), "\\rpn c"},
+      {"a rest keeps its dot", with(restOf(24), {ornament(rightParenthesis)}), "\\rpn{'b}"},
   });
 }
 

@@ -15,6 +15,8 @@ TEST(MarkingsInScores, ComeOutAsWritten) {
       {"c4 d e f D\"dolce\" /", "\\txtdyn{-5}0{\\medtype\\it dolce}\\qu f"},
       {"c4 D< d D< e D> f D> /", "\\hpstrt10\\qu c\\hpcend1{-6}0\\qu d\\hpstrt10\\qu e\\hpdend1{-4}0"},
       {"Ap d4 D< e f b- D< /", "\\Icresc1{-7}{1.2}\\qu d\\qu e\\qu f\\Tcresc1{-7}{1.2}\\qu b"},
+      {"Ap c4 (HH d e ) f /", "\\qu d\\psforts6\\tslur0e"},
+      {"c4 (u d e )HH f /", "\\qu d\\midslur6\\tslur0e"},
       {"c4 oC oG om d e f /", "\\ccoda{'g}\\ssegno g\\mordent g\\qu{`c}"},
       {"c4 zb d ze e zf g /", "\\rq c\\qu b\\rq e\\qu d"},
       {"c4 zes d e f /", "\\bigsh e\\zq e\\qu c"},
@@ -33,7 +35,6 @@ TEST(MarkingsInScores, KeepWhatWouldOverflowOrBeLost) {
       {"c4 om+0+.03 d e f /", "\\roffset{.0}{\\mordent{'g}}"},
       {"c44 GAc7 d44 e f /", "\\gaft{1.5}{\\zcu{'''c}}\\advance\\transpose21"},
       {"c4 GAd Gse f4 g a /", "\\gaft{1.5}{\\zcu d}\\shlft8{\\islurd0e\\zcu e}\\tslur0f"},
-      {"c9d ze /", "\\zbreve e"},
       {"c4 D\"dolce\" D< d e f D< /", "{\\medtype\\it dolce}\\hpstrt10"},
       {"r4 ofd r o. r+2 o> r-10 of /", "\\fermatadown f\\qp\\lpz{'b}\\qp\\usf e"},
       {"c4d o) o> d8 e4 f /", "\\usf{'e}\\qum"},
@@ -41,6 +42,8 @@ TEST(MarkingsInScores, KeepWhatWouldOverflowOrBeLost) {
       {"Ap c0 D< /", "\\Icresc1{-6}{1.2}"},
       {"c0 x546 7 d0 /", "\\Figu0{7}\\wh c"},
   });
+  // A dotted breve, in a bar that holds it.
+  expectMusic({{"c9d ze /", "\\zbreve e"}}, {.meter = "6 2 6 2"});
   expectMusic({{"G2c ds e4 d c2 /", "\\zqb0c\\off{10.1pt}\\tbu0"}}, Staves{.size = 24});
 }
 
@@ -49,7 +52,7 @@ TEST(MarkingsInScores, WarnOfAFigureThatFloatsPastItsBlock) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_THAT(outcome.console(),
               HasSubstr("WARNING: Figure \"6\" floats past the end of its block; it is lost"));
-  EXPECT_THAT(outcome.music(), Not(HasSubstr("\\Figu")));
+  EXPECT_THAT(outcome.barsTex(), Not(HasSubstr("\\Figu")));
 }
 
 TEST(MarkingsInScores, StopWhereASlurCannotBeWritten) {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "markings/one_bar.h"
+#include "hand_made_bar.h"
 
 namespace kwt {
 namespace {
@@ -133,17 +133,29 @@ TEST(SlurNumbers, TakeTheHighestFreeSlot) {
 }
 
 TEST(SlurNumbers, RunTo23AndStopAtThe25th) {
-  OneBar bar;
-  for (int serial = 1; serial <= 25; ++serial)
-    bar.add(noteAt(29)).slurs.push_back(slurMark(serial, true, 29));
-  SlurWriter slurs(SlurStyle::font);
-  for (int i = 0; i < 24; ++i) slurs.write(bar.site(i), bar.pen);
-  const std::string text = bar.text();
-  EXPECT_THAT(text, HasSubstr("\\islurd9c\\islurd{10}c"));
-  EXPECT_TRUE(text.ends_with("\\islurd{23}c")) << text;
-  const FatalText fatal = fatalTextOf([&] { slurs.write(bar.site(24), bar.pen); });
-  EXPECT_EQ(fatal.console, "\n You1 defined the twenty-fifth slur, one too many!\n");
-  EXPECT_EQ(fatal.log, "\nYou2 defined the twenty-fifth slur, one too many!\n");
+  struct Row {
+    SlurStyle style;
+    const char* console;
+    const char* log;
+  };
+  for (const Row& row : {
+           Row{SlurStyle::font, "\n You1 defined the twenty-fifth slur, one too many!\n",
+               "\nYou2 defined the twenty-fifth slur, one too many!\n"},
+           Row{SlurStyle::postScript, "\n You1 defined the twentyfifth slur, one too many!\n",
+               "\nYou defined the twentyfifth slur, one too many!\n"},
+       }) {
+    OneBar bar;
+    for (int serial = 1; serial <= 25; ++serial)
+      bar.add(noteAt(29)).slurs.push_back(slurMark(serial, true, 29));
+    SlurWriter slurs(row.style);
+    for (int i = 0; i < 24; ++i) slurs.write(bar.site(i), bar.pen);
+    const std::string text = bar.text();
+    EXPECT_THAT(text, HasSubstr("\\islurd9c\\islurd{10}c"));
+    EXPECT_TRUE(text.ends_with("\\islurd{23}c")) << text;
+    const FatalText fatal = fatalTextOf([&] { slurs.write(bar.site(24), bar.pen); });
+    EXPECT_EQ(fatal.console, row.console);
+    EXPECT_EQ(fatal.log, row.log);
+  }
 }
 
 TEST(Slurs, RefuseWhatCannotBeWritten) {

@@ -49,7 +49,7 @@ inline std::string notesOf(const std::string& mid) {
     for (int time = 0; at < end;) {
       int delta = 0;
       do delta = delta << 7 | (byte(at) & 0x7F);
-      while (byte(at++) & 0x80);
+      while ((byte(at++) & 0x80) != 0);
       time += delta;
       const int status = byte(at);
       if (status == 0xFF) {

@@ -163,7 +163,7 @@ TEST(MidiScore, KeyChangeAfterTheLastNoteOfABlockComesBeforeTheNextBlocksKey) {
   piece.midi().changeKey(2, 0);
   piece.play({{0, false, {note(kC, kWhole)}}});
   EXPECT_THAT(piece.mid(),
-              HasSubstr(std::string("\x87\x40\xFF\x59\x02\x01\x00\x00\xFF\x59\x02\x02\x00", 14)));
+              HasSubstr(std::string("\x87\x40\xFF\x59\x02\x01\x00\x00\xFF\x59\x02\x02\x00\x00", 14)));
   EXPECT_EQ(trackPitches(piece.mid()), " 60 61");
 }
 

@@ -17,6 +17,7 @@ TEST(SlurSymbols, AreCheckedAgainstTheStyleSoFar) {
       {"c4 sp+s d e f /", R"(Must use postscript slurs ("Ap") to use this option)"},
       {"c4 t+1 d e f /", R"("+|-" for slur height only allowed in "s"-slurs)"},
       {"Ap c4 tf d e f /", "Cannot reshape postscript ties this way"},
+      {"Ap c4 tHH d e f /", "line 5, bar 1, column 9: Cannot reshape postscript ties this way"},
       {"Ap c4 ss1 d e f /", R"(This character must be "+" or "-")"},
       {"Ap c4 sp+x d e f /", R"(Expected "s" or "t" here)"},
   });
@@ -50,6 +51,9 @@ TEST(SlurSymbols, KeepEveryOptionForTheStyleOfThePiece) {
   EXPECT_EQ(font.fontShape, 6);
   EXPECT_TRUE(font.options.stemSide);
   EXPECT_FALSE(scan("c4 sn d e f s /").first<SlurSymbol>().fontShape);
+  // "HH" right after the mark is one shape too.
+  EXPECT_EQ(scan("Ap c4 sHH d e f s /").first<SlurSymbol>().options.shape, 6);
+  EXPECT_EQ(scan("c4 sHH d e f s /").first<SlurSymbol>().fontShape, 6);
 }
 
 TEST(OrnamentSymbols, RefuseFaultySymbols) {
@@ -106,6 +110,8 @@ TEST(GraceSymbols, RefuseFaultyGroups) {
        "line 5, bar 1, column 8: A note may have only one grace group before it and one after it"},
       {"c4 GAd GWe f4 g a /", "A note may have only one grace group before it and one after it"},
       {"c4 GWd GWe f4 g a /", "A note may have only one grace group before it and one after it"},
+      {"GAc c4 d e f /", "line 5, bar 1, column 1: An after-grace must follow a note in the same voice"},
+      {"c0 //\nGWc c0 /", "line 6, bar 1, column 1: An after-grace must follow a note in the same voice"},
   });
   for (const std::string_view music :
        {"Gb c4 GAd e f g /", "c4 GWd Ge f4 g a /", "c4 GAd d4 GAe f g /", "c4 d e f Gg /\nGa c4 d e f /"}) {

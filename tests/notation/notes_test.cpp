@@ -20,6 +20,7 @@ TEST(NoteSymbols, RefuseFaultyOptions) {
       {"c4L: d e f /", "Turned off sticky stemlegth changes without turning on"},
       {"c4L2: dL3: e f /", "Turned on sticky stemshrinks when already on"},
       {"c4p d e f /", R"(The option "p" only works with "r" (rest))"},
+      {"cm4 /", R"(line 5, bar 1, column 2: The option "m" only works with "r" (rest))"},
       {"c4b d e f /", R"(You entered "b"; I expected "rb")"},
       {"c4o d e f /", R"("o","L" options only legal for rest, not note)"},
       {"c4Ax d e f /", R"("o",+","-","<",">" are the only legal options here)"},
@@ -74,9 +75,9 @@ TEST(NoteSymbols, CarryTheirAccidentalShiftsAndOctaveSigns) {
 
 TEST(NoteSymbols, CarryTheirStemLengths) {
   const std::vector<NoteSymbol> notes = scan("c4L2: dS1 e fL: /").all<NoteSymbol>();
-  EXPECT_EQ(notes[0].stemChange->halfSteps, 12);
+  EXPECT_EQ(notes[0].stemChange->halfSteps, 4);
   EXPECT_TRUE(notes[0].stemChange->startsSticky);
-  EXPECT_EQ(notes[1].stemChange->halfSteps, 6);
+  EXPECT_EQ(notes[1].stemChange->halfSteps, -2);
   EXPECT_FALSE(notes[3].stemChange->halfSteps);
 }
 
@@ -118,9 +119,13 @@ TEST(MultibarRests, AreOneBarThatStandsForMany) {
       {"rmx /", R"(Expected an integer after "rm")"},
       {"rm2x /", R"(Illegal character after "rm")"},
   });
-  expectFailures({{"rm2 /\nrm3 /", "Must enter same multi-bar rest in every voice"},
-                  {"rm2 /\nc0 /", " \nYou must enter the same multibar rest in ALL parts"}},
-                 {.clefs = "tb"});
+  expectFailures(
+      {{"rm2 //\nrm3 /", "line 6, bar 1, column 4: Must enter same multi-bar rest in every voice"}});
+  expectFailures(
+      {{"rm2 /\nrm3 /", "Must enter same multi-bar rest in every voice"},
+       {"rm2 /\nrm2 //\nrm3 /", "line 8, bar 1, column 4: Must enter same multi-bar rest in every voice"},
+       {"rm2 /\nc0 /", "  \n You must enter the same multibar rest in ALL parts"}},
+      {.clefs = "tb"});
 }
 
 TEST(ChordNoteSymbols, RefuseFaultyOptions) {

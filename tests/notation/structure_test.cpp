@@ -26,6 +26,11 @@ TEST(VoiceLines, MustFillWholeBarsAndAgreeWithTheFirstVoice) {
   expectFailures({{"c0 /\nc0 c /", " No of bars in voice 1, current voice:"},
                   {"c0 /\nc0 c /", "line 7, bar 3, column 6: Block duration not equal to voice 1"}},
                  kTwoStaves);
+  // A note that ends on a bar line but passes the one before it spans a bar line too.
+  expectFailures({{"c0 /", "line 5, bar 1, column 2: This note spans a bar line"},
+                  {"c4 d2d /", "line 5, bar 1, column 6: This note spans a bar line"},
+                  {"c4 d e0 /", "line 5, bar 2, column 7: This note spans a bar line"}},
+                 {.meter = "2 4 2 4"});
 }
 
 TEST(VoiceLines, CountThePickupAsBarZero) {
@@ -49,6 +54,9 @@ TEST(VoiceLines, OpenASecondVoiceWithAnyCharacterRightAfterTheSlash) {
   for (int staff = 0; staff < kMostVoices; ++staff) voices += staff == 0 ? "c0 //\nc0 /\n" : "c0 /\n";
   expectFailures({{voices, " Cannot have more than 24 lines of music at once"}},
                  {.clefs = std::string(24, 't')});
+  // A third line would share the second voice's place in the MIDI track, a bar behind.
+  expectFailures(
+      {{"c0 //\nd0 //\ne0 /", "line 6, bar 2, column 5: Cannot have more than 2 lines of music on a staff"}});
 }
 
 TEST(VoiceLines, EndWithChecksOfWhatIsStillOpen) {
@@ -57,6 +65,9 @@ TEST(VoiceLines, EndWithChecksOfWhatIsStillOpen) {
       {"X:1 c4 d e f /", "Bar ended with user-defined shift still on"},
       {"X:1 c4 d e f g4 X: a2d /", "line 5, bar 2, column 16: Bar ended with user-defined shift still on"},
   });
+  // Once the group shift is closed, the note after its bar may not span the next bar line either.
+  expectFailures({{"X:1 c2d X: c0 c4 c /", "line 5, bar 2, column 13: This note spans a bar line"}},
+                 {.meter = "3 4 3 4"});
   std::string console;
   scanText(scoreText("c4 o.: d e f /\nc4L2: d e f /"), &console);
   EXPECT_THAT(console, HasSubstr("WARNING: Block ended with repeated ornament still on"));
@@ -65,14 +76,14 @@ TEST(VoiceLines, EndWithChecksOfWhatIsStillOpen) {
 
 TEST(VoiceLines, WarnOfAMarkThatNoNoteFollows) {
   for (const std::string_view music :
-       {"c0 Cb /", "c0 Gc /", "c0 \\mark\\ /", "c0 \"la\" /", "c0 K+0+1 /", "c0 V1 /", "c0 ( /", "c0 { /"}) {
+       {"c0 Gc /", "c0 \\mark\\ /", "c0 \"la\" /", "c0 K+0+1 /", "c0 V1 /", "c0 ( /", "c0 { /"}) {
     std::string console;
     scanText(scoreText(music), &console);
     EXPECT_THAT(console, HasSubstr("WARNING: No note follows this mark in its voice; it is lost")) << music;
   }
-  // A left repeat before the last "/" opens the next block instead; a slur start before a chord note
-  // starts at that chord note.
-  for (const std::string_view music : {"c2 Rl Cb d /", "c0 Rl /\nc0 /", "c2 ( ze d ) /"}) {
+  // A left repeat or a clef change before the last "/" is shown at the next block instead; a slur start
+  // before a chord note starts at that chord note.
+  for (const std::string_view music : {"c2 Rl Cb d /", "c0 Rl /\nc0 /", "c0 Cb /\nc0 /", "c2 ( ze d ) /"}) {
     std::string console;
     scanText(scoreText(music), &console);
     EXPECT_THAT(console, Not(HasSubstr("WARNING"))) << music;

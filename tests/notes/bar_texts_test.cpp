@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "hand_made_bar.h"
 #include "notes/arpeggios.h"
-#include "notes/bar_fixture.h"
 #include "notes/breath_text.h"
 #include "notes/rest_placement.h"
 
@@ -89,7 +89,7 @@ TEST(BreathText, SignRaiseAndShift) {
 /// The texts that a bar's arpeggio ends write, on notes at these levels.
 std::string arpeggioText(std::vector<Level> levels, std::optional<float> shift = std::nullopt) {
   BarFixture fixture;
-  Note& made = fixture.add(note(levels.front()));
+  Note& made = fixture.add(noteAt(levels.front()));
   made.arpeggio = Arpeggio{shift};
   fixture.layOut();
   ArpeggioWriter arpeggios(10);
@@ -114,9 +114,9 @@ TEST(RestPlacement, ClearsTheOtherVoice) {
   // A quarter rest over a note on the middle line, its own next note on the top line.
   BarFixture upper(2);
   upper.block.style.restsAvoidVoice = true;
-  upper.add(note(35, kHalf), 0);
-  upper.add(rest(), 1);
-  upper.add(note(39), 1);
+  upper.add(noteAt(35, kHalf), 0);
+  upper.add(restOf(), 1);
+  upper.add(noteAt(39), 1);
   upper.layOut();
   placeRestClearOfOtherVoice(NoteSite{upper.bar, 1, 0}, kQuarter);
   EXPECT_EQ(upper.block.voices[1].notes[0].restOffset, 6);
@@ -124,9 +124,9 @@ TEST(RestPlacement, ClearsTheOtherVoice) {
   // An eighth rest under a note at height 2, its own next note at height 0.
   BarFixture lower(2);
   lower.block.style.restsAvoidVoice = true;
-  lower.add(rest(kEighth), 0);
-  lower.add(note(31, kEighth), 0);
-  lower.add(note(33), 1);
+  lower.add(restOf(kEighth), 0);
+  lower.add(noteAt(31, kEighth), 0);
+  lower.add(noteAt(33), 1);
   lower.layOut();
   placeRestClearOfOtherVoice(NoteSite{lower.bar, 0, 0}, kEighth);
   EXPECT_EQ(lower.block.voices[0].notes[0].restOffset, -6);
@@ -135,11 +135,11 @@ TEST(RestPlacement, ClearsTheOtherVoice) {
 TEST(RestPlacement, LeavesGivenOffsetsAndSharedRestsAlone) {
   BarFixture fixture(2);
   fixture.block.style.restsAvoidVoice = true;
-  Note& given = fixture.add(rest(), 1);
+  Note& given = fixture.add(restOf(), 1);
   given.restOffset = 2;
-  fixture.add(note(39), 1);
-  fixture.add(rest(), 0);
-  fixture.add(note(30), 0);
+  fixture.add(noteAt(39), 1);
+  fixture.add(restOf(), 0);
+  fixture.add(noteAt(30), 0);
   fixture.layOut();
   placeRestClearOfOtherVoice(NoteSite{fixture.bar, 1, 0}, kQuarter);
   placeRestClearOfOtherVoice(NoteSite{fixture.bar, 0, 0}, kQuarter);

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "notes/bar_fixture.h"
+#include "hand_made_bar.h"
 
 // The frame of a bar: its notes blocks, the order of a note's texts, and what is written after the bar.
 
@@ -12,27 +12,27 @@ using testing::HasSubstr;
 
 TEST(BarWriter, PlainNotesInOneNotesBlock) {
   BarFixture fixture;
-  for (const Level level : {29, 30, 31, 32}) fixture.add(note(level));
+  for (const Level level : {29, 30, 31, 32}) fixture.add(noteAt(level));
   EXPECT_EQ(fixture.write(), "\\pnotes{2.83}\\qu c\\qu d\\qu e\\qu f\\en%");
 }
 
 TEST(BarWriter, AVoiceSkipsTheStepsBeforeItsNote) {
   BarFixture fixture(2);
-  fixture.add(note(29, kHalf), 0);
-  fixture.add(note(39), 1);
-  fixture.add(note(40), 1);
+  fixture.add(noteAt(29, kHalf), 0);
+  fixture.add(noteAt(39), 1);
+  fixture.add(noteAt(40), 1);
   EXPECT_EQ(fixture.write(), "\\pnotes{2.83}\\hl c\\nextvoice\\qu{'f}\\qu g\\en%");
 }
 
 TEST(BarWriter, TextsOfANoteStandInTheirOrder) {
   BarFixture fixture;
-  Note& made = fixture.add(note(29, kHalf + kQuarter));
+  Note& made = fixture.add(noteAt(29, kHalf + kQuarter));
   made.literal = "\\lit";
   made.accidental = Accidental{AccidentalKind::sharp};
   made.dotShift = DotShift{1, 0.5F};
   made.stemChange = 2;
   made.spacing.shift = 1.5F;
-  fixture.add(note(29, kQuarter));
+  fixture.add(noteAt(29, kQuarter));
   fixture.system.pointsPerSkip = 100;
   EXPECT_EQ(fixture.write(),
             "\\pnotes{2.83}\\off{1.5pt}\\lit\\bigsh c%\n\\makeatletter\\def\\C@Point#1#2{\\KWTpt{.5}{1.0}0}"
@@ -41,20 +41,20 @@ TEST(BarWriter, TextsOfANoteStandInTheirOrder) {
 
 TEST(BarWriter, LongLiteralsTakeALineOfTheirOwn) {
   BarFixture fixture;
-  fixture.add(note(29, kWhole)).literal = std::string(71, 'x');
+  fixture.add(noteAt(29, kWhole)).literal = std::string(71, 'x');
   EXPECT_EQ(fixture.write(), concat("\\pnotes{5.66}%\n", std::string(71, 'x'), "%\n\\wh c\\en%"));
 }
 
 TEST(BarWriter, SingleNoteTremoloGoesBeforeTheNote) {
   BarFixture fixture;
-  Note& made = fixture.add(note(37, kWhole));
+  Note& made = fixture.add(noteAt(37, kWhole));
   made.tremoloStrokes = 3;
   EXPECT_EQ(fixture.write(), "\\pnotes{5.66}\\Trrrml6\\wh{'d}\\en%");
 }
 
 TEST(BarWriter, WholeBarRestIsCentredAfterTheBar) {
   BarFixture fixture;
-  fixture.add(rest(kWhole));
+  fixture.add(restOf(kWhole));
   EXPECT_EQ(
       fixture.write(),
       "\\pnotes{5.66}\\en%\n\\def\\value{0}\\def\\atnextbar{\\znotes\\CenterBar{\\pause}{-2}{\\value}\\en}%");
@@ -64,7 +64,7 @@ TEST(BarWriter, WholeBarRestIsCentredAfterTheBar) {
 TEST(BarWriter, FermataGoesWithTheCentredRest) {
   for (const bool uncentred : {false, true}) {
     BarFixture fixture;
-    Note& made = fixture.add(rest(kWhole));
+    Note& made = fixture.add(restOf(kWhole));
     made.ornaments.push_back({OrnamentKind::fermata});
     made.uncentred = uncentred;
     if (uncentred) {
@@ -78,7 +78,7 @@ TEST(BarWriter, FermataGoesWithTheCentredRest) {
 
 TEST(BarWriter, LiftedCentredRestTakesTheCentredSign) {
   BarFixture fixture;
-  fixture.add(rest(kWhole)).restOffset = 4;
+  fixture.add(restOf(kWhole)).restOffset = 4;
   EXPECT_THAT(fixture.write(), HasSubstr("\\CenterBar{\\liftpausc2}{-2}{\\value}"));
 }
 
@@ -88,14 +88,14 @@ TEST(BarWriter, MultibarRestAdvancesTheBarNumber) {
     BarFixture fixture;
     fixture.state.box.phase = phase;
     fixture.block.multibarRest = MultibarRest{0, 4};
-    fixture.add(rest(kWhole));
+    fixture.add(restOf(kWhole));
     EXPECT_THAT(fixture.write(), HasSubstr("\\mbrest400\\en}%\n\\advance\\barno3%"));
   }
 }
 
 TEST(SpaceCheck, AnAccidentalWithRoomTakesTheLargeForm) {
   BarFixture fixture;
-  fixture.add(note(29)).accidental = Accidental{AccidentalKind::sharp};
+  fixture.add(noteAt(29)).accidental = Accidental{AccidentalKind::sharp};
   EXPECT_EQ(fixture.write(), "\\pnotes{2.83}\\bigsh c\\qu c\\en%");
   EXPECT_TRUE(fixture.totals.extraSpaces.empty());
 }
@@ -103,7 +103,7 @@ TEST(SpaceCheck, AnAccidentalWithRoomTakesTheLargeForm) {
 TEST(SpaceCheck, WithoutRoomTheBarAsksForIt) {
   BarFixture fixture;
   fixture.system.pointsPerSkip = 1;
-  fixture.add(note(29)).accidental = Accidental{AccidentalKind::sharp};
+  fixture.add(noteAt(29)).accidental = Accidental{AccidentalKind::sharp};
   EXPECT_EQ(fixture.write(), "\\pnotes{2.83}\\ast{}\\sh c\\qu c\\en%");
   ASSERT_EQ(fixture.totals.extraSpaces.size(), 1U);
   // The head and the gap after the accidental, less the head at the bar's start: 0.3 + 0.7 heads of 6 points.
@@ -113,20 +113,32 @@ TEST(SpaceCheck, WithoutRoomTheBarAsksForIt) {
   EXPECT_FLOAT_EQ(fixture.totals.replacedSkips, 1);
 }
 
+TEST(SpaceCheck, AUserSpaceAskedFirstStaysOnTopOfTheRoomThatFollows) {
+  BarFixture fixture(2);
+  fixture.system.pointsPerSkip = 1;
+  fixture.add(noteAt(29), 0).spacing.spaceBefore = 2;
+  fixture.add(noteAt(40), 1).accidental = Accidental{AccidentalKind::sharp};
+  fixture.write();
+  ASSERT_EQ(fixture.totals.extraSpaces.size(), 2U);
+  EXPECT_FLOAT_EQ(fixture.totals.extraSpaces[0].points, 8);
+  EXPECT_FLOAT_EQ(fixture.totals.fixedPoints, 6);
+  EXPECT_FLOAT_EQ(fixture.totals.replacedSkips, 1);
+}
+
 TEST(SpaceCheck, EveryVoiceThatReachesTheTimeCarriesAPlaceholder) {
   BarFixture fixture(2);
   fixture.system.pointsPerSkip = 1;
-  fixture.add(note(29), 0);
-  fixture.add(note(31), 0).accidental = Accidental{AccidentalKind::flat};
-  fixture.add(note(40, kHalf), 1);
+  fixture.add(noteAt(29), 0);
+  fixture.add(noteAt(31), 0).accidental = Accidental{AccidentalKind::flat};
+  fixture.add(noteAt(40, kHalf), 1);
   EXPECT_EQ(fixture.write(), "\\pnotes{2.83}\\ql c\\ast{}\\fl e\\ql e\\nextvoice\\hu{'g}\\en%");
   EXPECT_EQ(fixture.totals.extraSpaces.size(), 1U);
 }
 
 TEST(BarEnd, RoomForTheLastNotesFlagOrDot) {
   BarFixture fixture;
-  fixture.add(note(29, 56));
-  fixture.add(note(29, kEighth));
+  fixture.add(noteAt(29, 56));
+  fixture.add(noteAt(29, kEighth));
   fixture.write();
   ASSERT_EQ(fixture.end.voices.size(), 1U);
   EXPECT_FLOAT_EQ(fixture.end.voices[0].extraHeads, 0.7F);
@@ -134,12 +146,24 @@ TEST(BarEnd, RoomForTheLastNotesFlagOrDot) {
   EXPECT_TRUE(fixture.end.needsRoom);
 }
 
+TEST(BarEnd, ALongerLastRestTakesRoomUnlessMoved) {
+  for (const auto& [offset, heads] : {std::pair{std::optional<int>{}, 0.5F}, {std::optional<int>{2}, 0.0F}}) {
+    BarFixture fixture;
+    fixture.add(noteAt(29, kEighth));
+    fixture.add(restOf(kHalf)).restOffset = offset;
+    fixture.write();
+    ASSERT_EQ(fixture.end.voices.size(), 1U);
+    EXPECT_FALSE(fixture.end.voices[0].endsLastStep);
+    EXPECT_FLOAT_EQ(fixture.end.voices[0].extraHeads, heads) << offset.value_or(0);
+  }
+}
+
 TEST(BarEnd, WhetherTheLastNoteEndsTheLastStep) {
   // Read at the next bar line, also after the block's last bar, by a clef change there.
   BarFixture fixture(2);
-  fixture.add(note(29, kHalf), 0);
-  fixture.add(note(29, kHalf), 0);
-  for (int i = 0; i < 4; ++i) fixture.add(note(40), 1);
+  fixture.add(noteAt(29, kHalf), 0);
+  fixture.add(noteAt(29, kHalf), 0);
+  for (int i = 0; i < 4; ++i) fixture.add(noteAt(40), 1);
   fixture.write();
   ASSERT_EQ(fixture.end.voices.size(), 2U);
   EXPECT_FALSE(fixture.end.voices[0].endsLastStep);

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "notes/bar_fixture.h"
+#include "hand_made_bar.h"
 
 // Beam groups that lead with rests, end with rests, hold one note or none, pause or jump: each gets a whole
 // beam, or none, and every note keeps its text.
@@ -11,7 +11,7 @@ namespace {
 
 /// A note of a forced beam; level 0 makes a rest.
 Note forced(Level level, int duration = kEighth) {
-  Note made = level == 0 ? rest(duration) : note(level, duration);
+  Note made = level == 0 ? restOf(duration) : noteAt(level, duration);
   made.beam.forced = true;
   return made;
 }
@@ -34,6 +34,12 @@ TEST(BeamGroups, RestsAndSingleNotes) {
       {"trailing rest",
        {forced(29), forced(30), forced(0)},
        "\\pnotes{2.00}\\ibu1c1\\qb1c\\tbu1\\qb1d\\ds\\en%"},
+      {"trailing rest after a note with a level of its own",
+       {forced(29), forced(30, kSixteenth), forced(0, kSixteenth)},
+       "\\pnotes{1.41}\\ibu1c1\\qb1c\\sk\\tbbu1\\tbu1\\qb1d\\qs\\en%"},
+      {"trailing rest after a dotted note",
+       {forced(29, kSixteenth), forced(30, 12), forced(0)},
+       "\\pnotes{1.41}\\ibbu1c1\\rbbu1\\qb1c\\tbu1\\qbp1d\\sk\\sk\\ds\\en%"},
       {"rests only", {forced(0), forced(0)}, "\\pnotes{2.00}\\ds\\ds\\en%"},
       {"one note", {forced(29)}, "\\pnotes{2.00}\\cu c\\en%"},
       {"one note after a rest", {forced(0), forced(29)}, "\\pnotes{2.00}\\ds\\cu c\\en%"},
@@ -63,12 +69,12 @@ TEST(BeamGroups, JumpedBeamGoesOnInTheOtherVoice) {
   BarFixture fixture(2);
   fixture.add(forced(29), 0);
   fixture.add(forced(29), 0).beam.jumpsOut = true;
-  fixture.add(rest(kQuarter), 0);
-  fixture.add(rest(kHalf), 0);
-  fixture.add(rest(kQuarter), 1);
+  fixture.add(restOf(kQuarter), 0);
+  fixture.add(restOf(kHalf), 0);
+  fixture.add(restOf(kQuarter), 1);
   fixture.add(forced(29), 1).beam.jumpsIn = true;
   fixture.add(forced(29), 1);
-  fixture.add(rest(kHalf), 1);
+  fixture.add(restOf(kHalf), 1);
   fixture.beam(0, 1, Stem::up, 0);
   fixture.beam(1, 2, Stem::up, 1);
   EXPECT_EQ(fixture.write(),

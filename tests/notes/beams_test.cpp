@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "notes/bar_fixture.h"
+#include <initializer_list>
+#include <vector>
+
+#include "hand_made_bar.h"
 
 // Beam groups as the bar writer writes them: the fit, the start, the notes under the beam and its end.
 
@@ -9,14 +12,25 @@ namespace kwt::test {
 namespace {
 
 /// A bar of one voice whose notes at these levels and durations form one beam group.
-std::string beamedBar(std::vector<std::pair<Level, int>> notes, int voiceNumber = 1,
+std::string beamedBar(const std::vector<std::pair<Level, int>>& notes, int voiceNumber = 1,
                       void (*adjust)(BarFixture&) = nullptr) {
   BarFixture fixture;
   fixture.block.voices[0].number = voiceNumber;
-  for (const auto& [level, duration] : notes) fixture.add(note(level, duration));
+  for (const auto& [level, duration] : notes) fixture.add(noteAt(level, duration));
   fixture.beam(0, static_cast<int>(notes.size()) - 1);
   if (adjust) adjust(fixture);
   return fixture.write();
+}
+
+/// Notes of one duration at these levels (0 for a rest), made a tuplet that lasts `total`. Their beam
+/// levels are those of the written duration, which the tuplet no longer shows.
+void addTuplet(BarFixture& fixture, std::initializer_list<Level> levels, int duration, int total) {
+  std::vector<Note>& notes = fixture.block.voices[0].notes;
+  const int first = countOf(notes);
+  for (const Level level : levels)
+    fixture.add(level != 0 ? noteAt(level, duration) : restOf(duration)).placed.multiplicity =
+        levelsOf(duration);
+  makeTuplet(notes, first, static_cast<int>(levels.size()), total);
 }
 
 TEST(Beams, EqualEighthsUnderOneBeam) {
@@ -60,41 +74,35 @@ TEST(Beams, FirstNoteWithAMovedDot) {
 
 TEST(Beams, BeamedTripletCarriesItsNumber) {
   BarFixture fixture;
-  for (const Level level : {29, 30, 31}) fixture.add(note(level, kEighth)).placed.multiplicity = 1;
-  makeTuplet(fixture.block.voices[0].notes, 0, 3, kQuarter);
+  addTuplet(fixture, {29, 30, 31}, kEighth, kQuarter);
   fixture.beam(0, 2);
   EXPECT_EQ(fixture.write(), "\\pnotes{1.63}\\xnum{1.63}{`g}3\\ibu1{'c}1\\qb1c\\qb1d\\tbu1\\qb1e\\en%");
 }
 
 TEST(Beams, QuarterTripletTakesABracket) {
   BarFixture fixture;
-  for (const Level level : {29, 30, 31}) fixture.add(note(level, kQuarter)).placed.multiplicity = 0;
-  makeTuplet(fixture.block.voices[0].notes, 0, 3, kHalf);
+  addTuplet(fixture, {29, 30, 31}, kQuarter, kHalf);
   fixture.beam(0, 2);
   EXPECT_EQ(fixture.write(), "\\pnotes{2.31}\\xnum{2.31}{`g}3\\unbkt f{2.00}2\\qu{'c}\\qu d\\qu e\\en%");
 }
 
 TEST(Beams, NotesAfterATupletKeepTheirDotsAndTheBeam) {
   BarFixture fixture;
-  for (const Level level : {29, 30, 31}) fixture.add(note(level, kEighth)).placed.multiplicity = 1;
-  fixture.add(note(32, 12)).placed.multiplicity = 1;
-  makeTuplet(fixture.block.voices[0].notes, 0, 3, kQuarter);
+  addTuplet(fixture, {29, 30, 31}, kEighth, kQuarter);
+  fixture.add(noteAt(32, 12)).placed.multiplicity = 1;
   fixture.beam(0, 3);
   EXPECT_THAT(fixture.write(), testing::HasSubstr("\\qb1e\\tbu1\\qbp1f"));
 
   BarFixture rested;
-  for (const Level level : {29, 30, 0})
-    rested.add(level ? note(level, kEighth) : rest(kEighth)).placed.multiplicity = 1;
-  rested.add(note(32, kEighth)).placed.multiplicity = 1;
-  makeTuplet(rested.block.voices[0].notes, 0, 3, kQuarter);
+  addTuplet(rested, {29, 30, 0}, kEighth, kQuarter);
+  rested.add(noteAt(32, kEighth)).placed.multiplicity = 1;
   rested.beam(0, 3);
   EXPECT_THAT(rested.write(), testing::HasSubstr("\\qb1d\\ds\\tbu1\\qb1f"));
 }
 
 TEST(Beams, TwoNoteTremoloOpensAndClosesItsStrokeBeam) {
   BarFixture fixture;
-  for (int i = 0; i < 2; ++i) fixture.add(note(34, kEighth)).placed.multiplicity = 1;
-  makeTuplet(fixture.block.voices[0].notes, 0, 2, kQuarter);
+  addTuplet(fixture, {34, 34}, kEighth, kQuarter);
   Note& first = fixture.block.voices[0].notes[0];
   first.tuplet->numberHidden = true;
   first.tuplet->tremolo = TwoNoteTremolo{1, 3};

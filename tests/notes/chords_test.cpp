@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "markings/one_bar.h"
+#include "hand_made_bar.h"
 #include "notes/chords/chord_accidentals.h"
 
 namespace kwt {
@@ -122,10 +122,10 @@ TEST(Chords, TradeDotShiftsWithTheMainNote) {
 /// Places accidentals of the given kinds and levels, the first on the main note.
 std::vector<std::optional<int>> shiftsOf(std::initializer_list<std::pair<AccidentalKind, Level>> accidentals,
                                          void (*change)(Note&) = nullptr) {
-  auto first = accidentals.begin();
+  const auto* first = accidentals.begin();
   Note main = noteAt(first->second);
   main.accidental = Accidental{.kind = first->first};
-  for (auto it = first + 1; it != accidentals.end(); ++it)
+  for (const auto* it = first + 1; it != accidentals.end(); ++it)
     main.chord.push_back(headAt(it->second, it->first));
   if (change != nullptr) change(main);
   OneBar bar;
@@ -169,6 +169,13 @@ TEST(ChordAccidentals, FollowTheUser) {
                        note.chord[0].accidental->shift = -10;
                      }),
             (Shifts{-23, kStays}));
+  // The accidentals placed after it keep clear of where the relative shift put it.
+  EXPECT_EQ(shiftsOf({{sharp, 29}, {sharp, 30}, {sharp, 31}},
+                     [](Note& note) {
+                       note.chord[0].accidental->shift = -10;
+                       note.chord[0].accidental->relativeShift = true;
+                     }),
+            (Shifts{-50, -30, kStays}));
   // "Ao": in the order of the input.
   EXPECT_EQ(shiftsOf({{flat, 29}, {flat, 30}}, [](Note& note) { note.accidentalsInOrder = true; }),
             (Shifts{kStays, -19}));
@@ -184,6 +191,23 @@ TEST(ChordAccidentals, ReportTheirExtentToTheSpaceCheck) {
   EXPECT_EQ(arrangeAccidentals(placement, warnings), 40);
   placement.accidentals = {{.kind = sharp, .level = 29, .rank = 1, .userShift = -12}};
   EXPECT_EQ(arrangeAccidentals(placement, warnings), 12);
+}
+
+TEST(ChordAccidentals, RefuseAShiftTooLargeToWrite) {
+  // The flat at 29 moves by 0.95 heads, and the user's relative part takes it past 5.35.
+  AccidentalPlacement placement;
+  placement.accidentals = {
+      {.kind = AccidentalKind::flat, .level = 29, .rank = 2, .userShift = -100, .relative = true},
+      {.kind = AccidentalKind::flat, .level = 30, .rank = 1}};
+  placement.writing = true;
+  MemoryHost host;
+  Console console(host);
+  arrangeAccidentals(placement, console);
+  EXPECT_EQ(placement.accidentals[0].shift, -100);
+  const std::string warning = "WARNING: auto-generated accidental shift too big for KWT, ignoring\n";
+  EXPECT_EQ(console.logText(), "\n" + warning);
+  console.flush();
+  EXPECT_EQ(host.console, "\n " + warning);
 }
 
 TEST(ChordAccidentals, StopAtEightThatMustBeOrdered) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "markings/one_bar.h"
+#include "hand_made_bar.h"
 
 namespace kwt {
 namespace {
@@ -18,9 +18,9 @@ GraceGroup group(GraceKind kind, std::initializer_list<Level> levels, float dist
 }
 
 struct GraceCase {
-  const char* name;
+  const char* name = nullptr;
   GraceGroup group;
-  const char* expected;
+  const char* expected = nullptr;
   Level mainLevel = 29;
   SlurStyle style = SlurStyle::font;
 };

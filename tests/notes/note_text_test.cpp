@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "notes/bar_fixture.h"
+#include "hand_made_bar.h"
 
 namespace kwt::test {
 namespace {
@@ -13,43 +13,43 @@ std::string textOf(Note made, std::optional<Level> before = std::nullopt) {
   fixture.add(std::move(made));
   fixture.layOut();
   Pen pen(fixture.document);
-  if (before) pen.pitch.of(*before, kTreble);
+  if (before) pen.pitch.of(*before, kTrebleMiddle);
   FigureDrops drops;
   return plainNoteText(NoteSite{fixture.bar, 0, 0}, fixture.block.voices[0].notes[0].duration, pen, drops);
 }
 
 Note dottedQuarterWithMovedDot(bool doubleDotted) {
-  Note made = note(29, doubleDotted ? 28 : 24);
+  Note made = noteAt(29, doubleDotted ? 28 : 24);
   made.doubleDotted = doubleDotted;
   made.ornaments.push_back({OrnamentKind::rightParenthesis});
   return made;
 }
 
 Note restAt(int duration, std::optional<int> offset) {
-  Note made = rest(duration);
+  Note made = restOf(duration);
   made.restOffset = offset;
   return made;
 }
 
 TEST(PlainNoteText, NotesTakeTheirValueStemDotsAndPitch) {
-  EXPECT_EQ(textOf(note(29)), "\\qu c");
-  EXPECT_EQ(textOf(note(29), 36), "\\qu{`c}");
-  EXPECT_EQ(textOf(note(29, kWhole)), "\\wh c");
-  EXPECT_EQ(textOf(note(29, kBreve)), "\\breve c");
-  EXPECT_EQ(textOf(note(29, 96)), "\\whp c");
-  EXPECT_EQ(textOf(note(29, 192)), "\\brevep c");
-  EXPECT_EQ(textOf(note(36, kEighth)), "\\cl{'c}");
-  EXPECT_EQ(textOf(note(29, 1)), "\\ccccu c");
-  EXPECT_EQ(textOf(note(29, 12)), "\\cup c");
+  EXPECT_EQ(textOf(noteAt(29)), "\\qu c");
+  EXPECT_EQ(textOf(noteAt(29), 36), "\\qu{`c}");
+  EXPECT_EQ(textOf(noteAt(29, kWhole)), "\\wh c");
+  EXPECT_EQ(textOf(noteAt(29, kBreve)), "\\breve c");
+  EXPECT_EQ(textOf(noteAt(29, 96)), "\\whp c");
+  EXPECT_EQ(textOf(noteAt(29, 192)), "\\brevep c");
+  EXPECT_EQ(textOf(noteAt(36, kEighth)), "\\cl{'c}");
+  EXPECT_EQ(textOf(noteAt(29, 1)), "\\ccccu c");
+  EXPECT_EQ(textOf(noteAt(29, 12)), "\\cup c");
   EXPECT_EQ(textOf(dottedQuarterWithMovedDot(true)), "\\qum c{c}");
   EXPECT_EQ(textOf(dottedQuarterWithMovedDot(false), 22), "\\qum{'c}c");
 }
 
 TEST(PlainNoteText, ForcedStemWinsOnTwoVoiceStaves) {
   BarFixture fixture(2);
-  Note& made = fixture.add(note(29));
+  Note& made = fixture.add(noteAt(29));
   made.stem = Stem::up;
-  fixture.add(note(40), 1);
+  fixture.add(noteAt(40), 1);
   fixture.layOut();
   Pen pen(fixture.document);
   FigureDrops drops;
@@ -59,7 +59,7 @@ TEST(PlainNoteText, ForcedStemWinsOnTwoVoiceStaves) {
 TEST(PlainNoteText, OnlyShortDottedNotesNeedTheirMacros) {
   for (const auto& [duration, needs] : {std::pair{6, true}, {12, false}, {4, false}, {3, true}}) {
     BarFixture fixture;
-    fixture.add(note(29, duration));
+    fixture.add(noteAt(29, duration));
     fixture.layOut();
     Pen pen(fixture.document);
     FigureDrops drops;
@@ -103,7 +103,7 @@ TEST(PlainNoteText, RestsTakeTheirSignPlaceAndDots) {
 }
 
 TEST(PlainNoteText, FullBarAndBlankRests) {
-  Note full = rest(96);
+  Note full = restOf(96);
   full.fullBar = true;
   EXPECT_EQ(textOf(full), "\\pausc");
   full.uncentred = true;
@@ -127,7 +127,7 @@ TEST(PlainNoteText, FiguredNotesLowerTheFigures) {
   for (const auto& [stem, drop] : {std::pair{Stem::up, 4}, {Stem::down, 10}}) {
     BarFixture fixture;
     fixture.block.voices[0].figureLine = 0;
-    Note& made = fixture.add(note(31));
+    Note& made = fixture.add(noteAt(31));
     made.figured = true;
     made.stem = stem;
     fixture.layOut();
@@ -140,10 +140,10 @@ TEST(PlainNoteText, FiguredNotesLowerTheFigures) {
 
 TEST(TremoloText, StrokesValueStemAndHeight) {
   BarFixture fixture;
-  Note& made = fixture.add(note(37, kHalf));
+  Note& made = fixture.add(noteAt(37, kHalf));
   made.tremoloStrokes = 3;
-  fixture.add(note(10, kHalf)).tremoloStrokes = 4;
-  fixture.add(note(29, kWhole)).tremoloStrokes = 1;
+  fixture.add(noteAt(10, kHalf)).tremoloStrokes = 4;
+  fixture.add(noteAt(29, kWhole)).tremoloStrokes = 1;
   fixture.layOut();
   EXPECT_EQ(tremoloText(NoteSite{fixture.bar, 0, 0}), "\\trrrml6");
   EXPECT_EQ(tremoloText(NoteSite{fixture.bar, 0, 1}), "\\trrrrmu{-21}");
@@ -153,13 +153,13 @@ TEST(TremoloText, StrokesValueStemAndHeight) {
 TEST(AddAtHead, ShiftedHeadsAreMovedAsideEvenWithoutText) {
   TexDocument document(true);
   OutputLine line(document);
-  Note left = note(29);
+  Note left = noteAt(29);
   left.side = HeadSide::left;
   addAtHead(left, "", line);
-  Note right = note(29);
+  Note right = noteAt(29);
   right.side = HeadSide::right;
   addAtHead(right, "\\qu c", line);
-  addAtHead(note(29), "\\qu d", line);
+  addAtHead(noteAt(29), "\\qu d", line);
   line.flushBare();
   EXPECT_EQ(document.text(), "\\loff{}\\roff{\\qu c}\\qu d\n");
 }

@@ -12,6 +12,8 @@ TEST(WrittenBars, NotesRestsAndAccidentals) {
       {"c4d d8 e2 /", "\\pnotes{3.46}\\qup c\\en\\pnotes{2.00}\\cu d\\en\\pnotes{4.00}\\hu e\\en"},
       {"r4+2 c8 d e4 f4 /", "\\pnotes{2.83}\\raise2\\internote\\qp\\en"},
       {"c4T3 d e f /", "\\pnotes{2.83}\\trrrmu{-2}\\qu c\\qu d"},
+      {"c4L1 dS2 eS1.25 f /",
+       "\\stemlength{ 5.3}\\qu c\\stemlength{ 3.3}\\qu d\\stemlength{ 4.0}\\qu e\\stemlength{4.66}\\qu f"},
   });
 }
 
@@ -64,6 +66,16 @@ TEST(WrittenBars, TupletsTremolosAndRestOffsets) {
       {"c45x3 d e d4x3 e f e4x3 f g a4 /",
        "\\pnotes{1.63}\\xnum{1.52}a3\\ibl1{'c}1\\qb1c\\qb1d\\tbl1\\qb1e\\xnum{1.63}g3\\ibl1d1\\qb1d\\qb1e"
        "\\tbl1\\qb1f\\xnum{1.63}{'a}3\\ibl1{`e}1\\qb1e\\qb1f\\tbl1\\qb1g\\en"},
+  });
+}
+
+TEST(WrittenBars, KeyboardRestsClearTheOtherVoice) {
+  // A rest in a beam group is placed by the value its beams print, here an eighth, as a plain eighth is.
+  expectMusic({
+      {"AK\nc44 c c c //\nr8 g a4 b b8 r /",
+       "\\nextvoice\\lower2\\internote\\ds\\cu{`g}\\en\\pnotes{2.83}\\ql c\\ql c\\nextvoice\\qu a\\qu b\\en"
+       "\\pnotes{2.00}\\ql c\\nextvoice\\cu b\\lower6\\internote\\ds\\en"},
+      {"AK\nc44 c c c //\nr4x3 g a b4 b b /", "\\nextvoice\\xnum{1.63}{`c}3\\lower2\\internote\\ds\\ibu2"},
   });
 }
 

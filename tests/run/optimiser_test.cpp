@@ -64,7 +64,7 @@ TEST(Optimiser, KeepsAForcedLineBreakOnItsBar) {
   music.insert(music.find("c8", music.find("c8") + 1), "L2 ");  // the fourth bar starts the second system
   const Outcome outcome = compileText(scoreText(music, {.systems = 3}), {"-o", "song"});
   ASSERT_EQ(outcome.status, 0) << outcome.console();
-  EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 4\n\\alaligne\n"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("% Bar count 4\n\\alaligne\n"));
   EXPECT_THAT(outcome.console(), Not(HasSubstr("Starting second KWT pass")));
   EXPECT_THAT(outcome.console(), Not(HasSubstr("  Bar")));
 }

@@ -54,6 +54,21 @@ TEST(Run, FileThatCannotBeWrittenIsNamed) {
   EXPECT_EQ(outcome.file("kwtaerr.dat"), "     0\n");
 }
 
+TEST(Run, SpareSlashAfterTheLastBlockIsDroppedInANormalRunOnly) {
+  const std::string removing = R"( Removing last line of "<blank><blank>/")";
+  const Outcome plain = compile("c44 d e f /");
+  const Outcome spare = compile("c44 d e f /\n  /");
+  ASSERT_EQ(spare.status, 0) << spare.console();
+  EXPECT_THAT(spare.console(), HasSubstr(removing + '\n'));
+  EXPECT_THAT(spare.log(), HasSubstr(" nlbuf:            6\n" + removing + '\n'));
+  EXPECT_EQ(spare.barsTex(), plain.barsTex());
+
+  EXPECT_THAT(compile("c44 d e f /\n /").console(), Not(HasSubstr("Removing")));
+  EXPECT_THAT(compile("c44 d e f\n  /").console(), Not(HasSubstr("Removing")));
+  EXPECT_THAT(compileText(scoreText("c44 d e f /\n  /"), {"-o", "song"}).console(),
+              Not(HasSubstr("Removing")));
+}
+
 TEST(Run, ScoreHoldsAtMost9599LinesThatAreNotComments) {
   const std::string tooMany = " Too many lines in input file\n";
   EXPECT_THAT(compileText("% a comment\n" + linesOf(9599, 1)).console(), Not(HasSubstr(tooMany)));

@@ -70,8 +70,8 @@ TEST(BeatGrouping, FollowsTheMeter) {
   using Kind = BeatGrouping::Kind;
   const struct {
     Meter meter;
-    Kind kind;
-    int groups;
+    Kind kind{};
+    int groups = 0;
   } cases[] = {
       {{4, 4}, Kind::halfNotes, 2},    {{3, 4}, Kind::threeQuarters, 1}, {{6, 4}, Kind::threeQuarters, 2},
       {{2, 2}, Kind::halfNotes, 2},    {{3, 2}, Kind::halfNotes, 3},     {{5, 2}, Kind::halfNotes, 5},

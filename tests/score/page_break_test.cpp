@@ -24,8 +24,8 @@ TEST(PageBreak, ACodaInsideASystemCanHideItsBarNumber) {
   staves.systems = 2;
   const Outcome outcome = compile(concat(kShortSystemAndCoda, "LC.35n g4 a b c /"), staves);
   ASSERT_EQ(outcome.status, 0) << outcome.console();
-  EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 4\n\\endpiece}\\advance\\barno2\n\\nobarno\n"
-                                         "\\hfill\\vbox{\\hsize=.35\\hsize\\contpiece\n"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("% Bar count 4\n\\endpiece}\\advance\\barno2\n\\nobarno\n"
+                                           "\\hfill\\vbox{\\hsize=.35\\hsize\\contpiece\n"));
 }
 
 TEST(PageBreak, AMovementClosesAnOpenCodaBox) {
@@ -33,7 +33,7 @@ TEST(PageBreak, AMovementClosesAnOpenCodaBox) {
   staves.systems = 3;
   const Outcome outcome = compile(concat(kShortSystemAndCoda, "LC.5 g4 a b c /\nL3M+3 c4 d e f /"), staves);
   ASSERT_EQ(outcome.status, 0) << outcome.console();
-  EXPECT_THAT(outcome.music(),
+  EXPECT_THAT(outcome.barsTex(),
               HasSubstr("% Bar count 5\n\\Endpiece}}\\newmovement301\\let\\stoppiece\\holdstop"
                         "\\vskip3\\internote\\setname1{}\\generalmeter{\\meterfrac{4}{4}}"
                         "\\contpiece\n\\pnotes"));
@@ -54,7 +54,7 @@ TEST(PageBreak, AShortSystemThatEndsAPageIsClosedThereOnce) {
   const Outcome outcome = compile("Av c4 d e f /\nL2S.6 g4 a b c /\nc4 d e f /\nc4 d e f /", staves);
   ASSERT_EQ(outcome.status, 0) << outcome.console();
   EXPECT_EQ(braceBalance(outcome.tex()), 0);
-  const std::string music = outcome.music();
+  const std::string music = outcome.barsTex();
   EXPECT_THAT(music, HasSubstr("\\endpiece}}\\advance\\barno1\n\\vskip"));
   EXPECT_THAT(music, HasSubstr("\\eject\\interstaff{"));
   EXPECT_THAT(music, HasSubstr("}\\contpiece\n\\makeatletter\\fil@begin\\makeatother\n"));

@@ -7,7 +7,6 @@ namespace kwt {
 namespace {
 
 using testing::HasSubstr;
-using testing::Not;
 using testing::StartsWith;
 
 /// A violin on one staff and a piano on two, bass and treble.

@@ -8,16 +8,13 @@
 namespace kwt {
 namespace {
 
-using testing::EndsWith;
 using testing::HasSubstr;
-using testing::Not;
 
 struct TitleCase : testing::Test {
-  std::string titleLines(TitleBlock& title, PageTop page) {
+  std::string titleLines(TitleBlock& title, const PageTop& page) {
     TexDocument document(true);
     writeTitles(title, page, document, console);
-    const std::string text = document.text();
-    return text;
+    return document.text();
   }
 
   MemoryHost host;

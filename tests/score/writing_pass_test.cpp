@@ -1,4 +1,9 @@
+#include "score/writing_pass.h"
+
 #include "harness.h"
+#include "input/source.h"
+#include "layout/measure.h"
+#include "layout/plan.h"
 
 // Whole small scores, for the texts that stand between the bars.
 
@@ -10,9 +15,9 @@ TEST(WritingPass, CountsTheBarsInComments) {
   for (int bar = 0; bar < 10; ++bar) tenBars += "c4 d e f /\n";
   const Outcome outcome = compile(tenBars);
   ASSERT_EQ(outcome.status, 0) << outcome.console();
-  EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 1\n"));
-  EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 9\n"));
-  EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 10\n"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("% Bar count 1\n"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("% Bar count 9\n"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("% Bar count 10\n"));
 }
 
 TEST(WritingPass, APickupIsBarZero) {
@@ -22,8 +27,8 @@ TEST(WritingPass, APickupIsBarZero) {
   ASSERT_EQ(outcome.status, 0) << outcome.console();
   EXPECT_THAT(outcome.tex(),
               HasSubstr("\\startmuflex\\startpiece\\addspace\\afterruleskip%\n\\advance\\barno by -1\n"));
-  EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 0\n"));
-  EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 1\n"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("% Bar count 0\n"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("% Bar count 1\n"));
 }
 
 TEST(WritingPass, DrawsTheBarSignsOfTheFirstNote) {
@@ -42,6 +47,7 @@ TEST(WritingPass, DrawsTheSignThatEndedTheBlockBefore) {
       {"c4 d e f Rd /\ng4 a b c /", "% Bar count 2\n\\setdoublebar\n\\xbar\n"},
       {"c4 d e f Rb /\ng4 a b c /", "% Bar count 2\n\\xbar\n"},
       {"c4 d e f Rz /\ng4 a b c /", "% Bar count 2\n\\setzalaligne\n\\xbar\n"},
+      {"c4 d e f Rr Cb /\ng4 a b c /", "\\kwtnewclefs\n\\setrightrepeat\n\\xbar\n"},
   });
 }
 
@@ -53,7 +59,7 @@ TEST(WritingPass, ClosesThePieceWithTheLastBlocksSign) {
       {"c4 d e f Rz /", "\\setzalaligne\\Endpiece\\"},
   });
   const Outcome outcome = compile("c4 d e f RD /");
-  EXPECT_THAT(outcome.music(), HasSubstr("\\Endpiece\\"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("\\Endpiece\\"));
   EXPECT_THAT(outcome.console(), HasSubstr("\n R? , ? not \"d\",\"r\",or\"b\",\"z\"; rptfq2:D\n"));
   EXPECT_THAT(outcome.tex(), testing::EndsWith("\\bye\n"));
 }
@@ -64,7 +70,7 @@ TEST(WritingPass, WritesVoltasEndFirst) {
       {"c4 d e f V1.2 g a b c /", "\\Setvolta{1.2}\\xbar\n"},
   });
   const Outcome outcome = compile("V1 c4 d e f Vx V2 g a b c /");
-  EXPECT_THAT(outcome.music(), HasSubstr("\\endvolta\n\\Setvolta2"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("\\endvolta\n\\Setvolta2"));
 }
 
 TEST(WritingPass, ChangesKeyAndMeterInsideASystem) {
@@ -79,7 +85,9 @@ TEST(WritingPass, ChangesKeyAndMeterInsideASystem) {
 }
 
 TEST(WritingPass, WritesAClefChangeOnTheBarLine) {
-  expectMusic({{"c4 d e f Cb g a b c /", "\\znotes\\kwtclef66\\en\\setclef16\\kwtnewclefs\n"}});
+  expectMusic(
+      {{"c4 d e f Cb g a b c /", "\\znotes\\kwtclef66\\en\\setclef16\\kwtnewclefs\n"},
+       {"c4 d e f Cb /\ng4 a b c /", "% Bar count 2\n\\znotes\\kwtclef66\\en\\setclef16\\kwtnewclefs\n"}});
 }
 
 TEST(WritingPass, BreaksLinesAndPages) {
@@ -91,9 +99,9 @@ TEST(WritingPass, BreaksLinesAndPages) {
   twoPages.pages = 2;
   const Outcome outcome = compile("c4 d e f /\ng4 a b c /", twoPages);
   ASSERT_EQ(outcome.status, 0) << outcome.console();
-  EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 2\n\\stoppiece"));
-  EXPECT_THAT(outcome.music(), HasSubstr("\\interstaff{"));
-  EXPECT_THAT(outcome.music(), HasSubstr("\\titles{"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("% Bar count 2\n\\stoppiece"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("\\interstaff{"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("\\titles{"));
 }
 
 TEST(WritingPass, WritesTheTitleBlockBeforeTheFirstBar) {
@@ -107,7 +115,7 @@ TEST(WritingPass, ShowsAMultibarRest) {
   const Outcome outcome = compile("c4 d e f /\nrm4 /\ng4 a b c /");
   ASSERT_EQ(outcome.status, 0) << outcome.console();
   EXPECT_THAT(outcome.console(), HasSubstr("\n Multibar rest, bars   2-   5\n"));
-  EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 6\n"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("% Bar count 6\n"));
 }
 
 TEST(WritingPass, AClefChangeAfterAMultibarRestMovesItsNumberAndTakesNoHardSpace) {
@@ -153,14 +161,14 @@ TEST(SystemStarts, StartAMovementWithItsInstruments) {
   staves.clefs = "tt";
   const Outcome outcome = compile("c4 d e f /\nc4 d e f /\nL2Mn11t g4 a b c /", staves);
   ASSERT_EQ(outcome.status, 0) << outcome.console();
-  EXPECT_THAT(outcome.music(),
+  EXPECT_THAT(outcome.barsTex(),
               HasSubstr("% Bar count 2\n\\newmovement001\\generalmeter{\\meterfrac{4}{4}}\\alaligne\n"));
 }
 
 TEST(SystemStarts, BoxAShortSystemAndACoda) {
   const Outcome outcome = compile("c4 d e f /\nL2S.6 g4 a b c /\nL3 LC.5 c4 d e f /", systems(3));
   ASSERT_EQ(outcome.status, 0) << outcome.console();
-  const std::string music = outcome.music();
+  const std::string music = outcome.barsTex();
   EXPECT_THAT(music, HasSubstr("% Bar count 2\n\\stoppiece\\parindent 0pt\n\\vskip\\parskip\n"
                                "\\hbox to\\hsize{\\vbox{\\hsize=.60\\hsize\\contpiece\n"
                                "\\makeatletter\\fil@begin\\makeatother\n"));
@@ -175,7 +183,7 @@ TEST(SystemStarts, BoxAShortSystemAndACoda) {
 TEST(SystemStarts, BoxACodaOnALineOfItsOwn) {
   const Outcome outcome = compile("c4 d e f /\nL2S.6 g4 a b c /\nL3 c4 d e f /\nLC.5 g4 a b c /", systems(3));
   ASSERT_EQ(outcome.status, 0) << outcome.console();
-  const std::string music = outcome.music();
+  const std::string music = outcome.barsTex();
   EXPECT_THAT(music, HasSubstr("% Bar count 3\n\\stoppiece}}\\advance\\barno1\n\\contpiece\n"
                                "\\makeatletter\\fil@begin\\makeatother\n"));
   EXPECT_THAT(music, HasSubstr("% Bar count 4\n\\stoppiece\\parindent 0pt\n\\vskip\\parskip\n"
@@ -191,7 +199,7 @@ TEST(SystemStarts, DefineTheFigureDropOfEachSystem) {
   EXPECT_THAT(outcome.tex(), HasSubstr("\\input kwt\n\\def\\fixdrop{\\advance\\sysno by 1\\ifcase\\sysno%\n"
                                        "\\figdrop= 6 \\figdtwo= 4 \\or%\n"));
   EXPECT_THAT(outcome.tex(), HasSubstr("\\figdtwo= 4 \\fi}%\n\\setmaxslurs"));
-  EXPECT_THAT(outcome.music(), HasSubstr("% Bar count 2\n\\fixdrop\\alaligne\n"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("% Bar count 2\n\\fixdrop\\alaligne\n"));
 }
 
 TEST(SystemStarts, EndAndRestartAPostScriptSlurAtTheBreak) {
@@ -213,6 +221,35 @@ TEST(SystemStarts, RaiseTheBarNumberOverAnUpSlurFromTheSystemBefore) {
                // The middle line is that of the bar before: a clef changed at the break does not count.
                {"c45 d e (u c46 | Cb g43 a ) b c /", "\\def\\raisebarno{7.5\\internote}"}},
               systems(2));
+}
+
+/// A rating keeps no text, but every system must come out spaced as in the document, or the optimiser judges
+/// layouts that it does not write.
+TEST(WritingPass, RatesEachSystemAsItsDocumentSpacesIt) {
+  // Chords, accidentals, a grace, ornaments, slurs, beams and a rest in the second voice, over four systems.
+  const std::string text =
+      "2 1 3 4 3 4 0 1 1 4 20 0.08\nPiano\nbt\n./\n"
+      "g23 zb a4 | b2d zd | c2d ze | b2d zd /\n"
+      "d45 o. ( g84 a b c ) | d4 o. g- o. g o. | e4+ ( c8 d e f ) | g4 g- o. g o. /\n"
+      "c24d | b2d | a4 b g | d24 c4 /\n"
+      "c45 om ( d8 c b a ) | b4 ( c8 b a g ) | f4 ( g8 a b g ) | Gb a2d oT /\n"
+      "b23d | a2d | c2d | b2d /\n"
+      "d45 ( g84 a b c ) | d4 g- g | e4+ ( c8 d e f ) | g4 g- g /\n"
+      "c24d | b2d | b4 c d | g2d- ? zb zd /\n"
+      "r4 e44 f | g2 r4 | f2 d4 | rp //\n"
+      "c45 ( d8 c b a ) | b4 ( c8 b a g ) | a4 om ( b8 a g f ) | g2d zb zd ? /\n";
+  MemoryHost host;
+  Console console(host);
+  Source source("song.kwt", text, host, console);
+  const MeasuredScore measured = scanAndMeasure(source, console, false);
+  const Layout layout = planLayout(measured, {}, console);
+  ASSERT_EQ(layout.systems.size(), 4U);
+
+  TexDocument document(true);
+  MidiScore midi(measured.score, console, false);
+  const std::vector<float> written =
+      writeScore(measured.score, layout, "song", document, midi, console, false);
+  EXPECT_EQ(rateSystems(measured.score, layout, console), written);
 }
 
 }  // namespace

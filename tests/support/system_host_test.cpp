@@ -1,5 +1,7 @@
 #include "support/system_host.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +20,7 @@ class SystemHostTest : public testing::Test {
     folder_ = std::filesystem::temp_directory_path() / ("kwt-test-" + std::to_string(std::random_device()()));
     std::filesystem::create_directory(folder_);
   }
-  ~SystemHostTest() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string path(const std::string& name) const { return (folder_ / name).string(); }
 
@@ -68,6 +70,24 @@ TEST_F(SystemHostTest, FileThatCannotBeWrittenLeavesEveryFileAsItWas) {
 
   EXPECT_EQ(contents("song.tex"), "earlier");
   EXPECT_THAT(names(), ElementsAre("song.mid", "song.tex"));
+}
+
+// Past the limit on the size of a file, as on a full device, writing fails: the file is named and its draft
+// removed, where the limit's signal would have ended the process with the drafts left behind.
+TEST_F(SystemHostTest, FileOverTheSizeLimitIsNamedAndLeavesNoDraft) {
+  ASSERT_EQ(host_.replaceFiles(std::vector<OutputFile>{{path("song.tex"), "earlier"}}), std::nullopt);
+  const auto writeOverTheLimit = [&] {
+    constexpr rlim_t kLimit = 4096;
+    const rlimit limit{kLimit, kLimit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::vector<OutputFile> files = {{path("song.mid"), "small"},
+                                           {path("song.tex"), std::string(10'000, 'x')}};
+    const bool named = host_.replaceFiles(files) == path("song.tex");
+    const bool untouched =
+        names() == std::vector<std::string>{"song.tex"} && contents("song.tex") == "earlier";
+    std::exit(named && untouched ? 0 : 1);
+  };
+  EXPECT_EXIT(writeOverTheLimit(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ void warnAboutSecondVolta(ScanContext& context) {
 void scanClefChange(ScanContext& context) {
   const std::optional<Clef> clef = clefOf(context.reader.next());
   if (!clef) context.reader.fail("Must have t,s,m,a,n,r,b,f or 0-8 after C!");
-  context.state.markForNextNote = context.symbols.position();
+  // A clef change that no note of the block follows is shown at the next block.
   context.symbols.add(ClefCommand{*clef});
 }
 

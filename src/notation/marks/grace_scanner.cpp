@@ -75,6 +75,9 @@ void scanGraces(ScanContext& context) {
   GraceSymbol graces;
   int count = 1;
   readGraceOptions(reader, graces.options, count);
+  if (graces.options.kind != GraceKind::before && !context.timing.voiceHasNotes()) {
+    reader.failAt(column, "An after-grace must follow a note in the same voice!");
+  }
   checkOneGroupEachSide(context, graces.options.kind, column);
   for (int index = 0; index < count; ++index) {
     if (index > 0) {

@@ -114,13 +114,13 @@ void SlurReader::readShape(char letter) {
   const bool reshapesTie = postScript_ && slur_.mark == 't' && !insideTuplet_;
   int shape = kNormalShape;
   if (letter == 'H') {
+    // Right after the mark a single "H" is not checked; "HH" is one shape wherever it stands.
     shape = kHigherShape;
-    if (position_ != 1) {
+    if (position_ != 1 && reshapesTie) reader_.fail("Cannot reshape postscript ties this way!");
+    if (reader_.accept('H')) {
       if (reshapesTie) reader_.fail("Cannot reshape postscript ties this way!");
-      if (reader_.accept('H')) {
-        ++shape;
-        ++position_;
-      }
+      ++shape;
+      ++position_;
     }
   } else if (letter == 'f' || letter == 'h') {
     if (reshapesTie) reader_.fail("Cannot reshape postscript ties this way!");

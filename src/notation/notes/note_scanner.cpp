@@ -101,6 +101,8 @@ char NoteReader::readOptions(char letter) {
       if (!note_.options.isRest) reader_.fail(R"(You entered "b"; I expected "rb"!)");
       note_.options.blank = true;
     } else if (option == 'm') {
+      // On a note the bar would hold the note and the rest sign of many bars.
+      if (!note_.options.isRest) reader_.fail(R"(The option "m" only works with "r" (rest)!)");
       readMultibarRest();
       return ' ';
     } else if (option == 'x' || option == '.' || option == ',' || option == ' ') {
@@ -223,9 +225,13 @@ void NoteReader::readStemChange(char kind) {
   if (amount > (kind == 'L' ? kLongestLengthening : kLongestShortening)) {
     reader_.failBefore("Stemlength change amount too big!");
   }
+  // The length 4 + n or 4 - n is rounded to halves before the usual length is taken off, so "S1.25" is two
+  // half steps shorter, not three.
   constexpr float kNormalQuarters = 4.0F;
+  constexpr int kNormalHalfSteps = 8;
   StemChange change{.halfSteps =
-                        nearest(2 * (kind == 'L' ? kNormalQuarters + amount : kNormalQuarters - amount))};
+                        nearest(2 * (kind == 'L' ? kNormalQuarters + amount : kNormalQuarters - amount)) -
+                        kNormalHalfSteps};
   if (reader_.current() == ':') {
     if (context_.state.stickyStem) reader_.fail("Turned on sticky stemshrinks when already on!");
     context_.state.stickyStem = true;

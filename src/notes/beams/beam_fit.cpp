@@ -94,7 +94,8 @@ float medianSlope(const BarVoice& voice, const BeamFit& fit) {
 }
 
 int referenceThroughCentre(const Sums& sums, int slope, float slopeScale) {
-  return nearest((sums.levels - rise(slope, slopeScale, sums.offsets)) / static_cast<float>(sums.count));
+  const float totalRise = sums.offsets * static_cast<float>(slope) / slopeScale;
+  return nearest((sums.levels - totalRise) / static_cast<float>(sums.count));
 }
 
 /// Refits the line by least squares, then lifts it so that the shortest stem has its least length.

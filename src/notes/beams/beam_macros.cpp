@@ -1,5 +1,7 @@
 #include "notes/beams/beam_macros.h"
 
+#include <cmath>
+
 #include "support/number_format.h"
 #include "support/numeric.h"
 #include "support/text.h"
@@ -50,6 +52,18 @@ PlacedNumber placeTupletNumber(const TupletNumber& number, const Tuplet& options
   }
   placed.text = concat(number.package ? "\\xnumt{" : "\\xnum{", offsetText(offset), '}',
                        pitch.of(placed.level, middleLine), argument(number.number));
+  return placed;
+}
+
+NumberSide numberSide(float middleLevel, Level middleLine, int headSide, bool flipped) {
+  constexpr float kNearMiddle = 3.0F;
+  NumberSide placed;
+  placed.flop = std::abs(middleLevel - static_cast<float>(middleLine)) < kNearMiddle ? -headSide : 0;
+  placed.side = headSide + 2 * placed.flop;
+  if (flipped) {
+    placed.side = -placed.side;
+    placed.flop = placed.side * headSide < 0 ? placed.side : 0;
+  }
   return placed;
 }
 

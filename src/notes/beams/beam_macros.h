@@ -36,6 +36,15 @@ PlacedNumber placeTupletNumber(const TupletNumber& number, const Tuplet& options
                                int slope, float slopeScale, float headWidth, float pointsPerSkip,
                                Level middleLine, float& offset, PitchText& pitch);
 
+/// The side of a tuplet number. It stands on the heads' side (`headSide` -1 when the stems go up) unless its
+/// middle notes lie within three steps of the middle line, where it moves to the beam's side; the user can
+/// flip it.
+struct NumberSide {
+  int flop = 0;  // as in `TupletNumber`
+  int side = 0;
+};
+NumberSide numberSide(float middleLevel, Level middleLine, int headSide, bool flipped);
+
 /// The level that stands for a note when a tuplet number is placed over it; a rest gets one from the side of
 /// the number and its sign.
 float levelForNumber(const Note& note, int side, Level middleLine, int multiplicity);

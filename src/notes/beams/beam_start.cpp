@@ -13,8 +13,6 @@
 namespace kwt {
 namespace {
 
-/// Steps between a number and the middle line below which it moves to the beam side.
-constexpr float kNumberNearMiddle = 3.0F;
 constexpr float kBracketSlopeFactor = 1.8F;
 constexpr float kFigureClearance = 5.01F;
 constexpr float kMarkStemAllowance = 1.2F;
@@ -100,12 +98,7 @@ std::string startTuplet(BeamContext& c, bool tupletPackage) {
   float middleLevel = levelAt(middle);
   if (place.notes % 2 == 0 && middle > 0) middleLevel = (middleLevel + levelAt(middle - 1)) / 2.0F;
   const Level middleLine = note.placed.middleLine;
-  int flop = std::abs(middleLevel - static_cast<float>(middleLine)) < kNumberNearMiddle ? -headSide : 0;
-  int side = headSide + 2 * flop;
-  if (options.numberFlipped) {
-    side = -side;
-    flop = side * headSide < 0 ? side : 0;
-  }
+  const auto [flop, side] = numberSide(middleLevel, middleLine, headSide, options.numberFlipped);
   beams.bracketed = !tupletIsBeamed(c);
   const bool package = tupletPackage && beams.bracketed;
   if (fit.notes.size() <= 1) beams.bracketed = true;

@@ -100,7 +100,7 @@ void BeamWriter::open(NoteSite& site, int segment) {
       beams.start = site.index;
       beams.inBeam = true;
     } else {
-      if (note.isRest) placeRestClearOfOtherVoice(site, note.duration);
+      if (note.isRest) placeRestClearOfOtherVoice(site, printedValue(note.placed.multiplicity.value_or(0)));
       BeamContext context{site, beams, group, jump_, *system_, site.bar.segments[segment], pen_};
       const std::string text = beamStartText(context, tupletPackage_, *drops_);
       addAtHead(note, text, pen_.line);

@@ -17,8 +17,7 @@ namespace {
 constexpr int kTwelfth = 12;
 
 bool isWholeTwelfths(int duration) {
-  const float t = static_cast<float>(duration);
-  return std::abs(t / 12.0F - static_cast<float>(duration / kTwelfth)) < kTolerance;
+  return duration % kTwelfth == 0;
 }
 
 bool startsTremolo(const Note& note) {
@@ -163,13 +162,8 @@ std::string startInnerTuplet(BeamContext& c) {
   float middleLevel = levelAt(middle);
   if (place.notes % 2 == 0) middleLevel = (middleLevel + levelAt(middle - 1)) / 2.0F;
   const Level middleLine = note.placed.middleLine;
-  int flop = std::abs(middleLevel - static_cast<float>(middleLine)) < 3.0F ? -headSide : 0;
-  int side = headSide + 2 * flop;
   const Tuplet& options = *note.tuplet;
-  if (options.numberFlipped) {
-    side = -side;
-    flop = side * headSide < 0 ? side : 0;
-  }
+  const auto [flop, side] = numberSide(middleLevel, middleLine, headSide, options.numberFlipped);
   if (options.numberHidden) return {};
   const TupletNumber number{
       options.number.value_or(place.printed), flop, beamLevels(note), headSide, side, middleLevel, false};
@@ -192,7 +186,7 @@ std::string lastBracketedNote(BeamContext& c) {
   if (note.isRest) {
     if (note.blank) return "\\sk";
     const int offset = note.restHeight();
-    const std::string sign = levels == -1 ? std::string("\\hp") : restText(note, printedValue(levels), 0);
+    std::string sign = levels == -1 ? std::string("\\hp") : restText(note, printedValue(levels), 0);
     if (offset == 0) return sign;
     return concat(offset < 1 ? "\\lower" : "\\raise", std::abs(offset), "\\internote", sign);
   }
@@ -287,16 +281,16 @@ std::string innerBeamedNote(BeamContext& c) {
   if (note.inTuplet && note.tuplet && c.index() > c.group.first) {
     text = startInnerTuplet(c);
   }
-  const std::string pitch = c.pen.pitch.of(c.level(), middleLine);
   bool restsToEnd = true;
   for (int index = c.index() + 1; index <= c.group.last; ++index)
     restsToEnd = restsToEnd && c.noteAt(index).isRest;
   if (c.index() < c.group.last && restsToEnd && !c.continuesJump()) {
-    // The rests after the last sounding note stand apart from the beam.
+    // The rests after the last sounding note stand apart from the beam, which ends here as at a last note:
+    // with the levels that only this note carries, its dots and any tremolo.
     beams.soundless = true;
-    return concat(text, macro(c, 't', 1, c.stem(), c.voiceNumber()), "\\qb", beamReference(c.voiceNumber()),
-                  pitch);
+    return text + lastBeamedNote(c);
   }
+  const std::string pitch = c.pen.pitch.of(c.level(), middleLine);
 
   const Note& before = c.noteAt(c.index() - 1);
   if (!(before.beam.jumpsIn && before.blank)) {

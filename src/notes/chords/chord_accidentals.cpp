@@ -156,8 +156,9 @@ Trial place(std::vector<ChordAccidental>& accidentals, std::span<const int> orde
       return {kRejected};
     }
     trial.cost += fit.shift * fit.shift;
+    // The user's relative part moves the accidental for good: the next ones keep clear of where it stands.
+    float shift = fit.shift;
     if (final && moves) {
-      float shift = fit.shift;
       if (accidental.relative) shift += static_cast<float>(*accidental.userShift) * 0.05F;
       if (!writing) {
         trial.leftmost = std::min(trial.leftmost, shift);
@@ -167,7 +168,7 @@ Trial place(std::vector<ChordAccidental>& accidentals, std::span<const int> orde
         accidental.shift = nearest((shift + kFarthestMove) * 20.0F) - kUnmovedTwentieths;
       }
     }
-    if (n + 1 < order.size()) extendOutline(outline, profile, accidental.level, fit.shift, order[n]);
+    if (n + 1 < order.size()) extendOutline(outline, profile, accidental.level, shift, order[n]);
   }
   return trial;
 }

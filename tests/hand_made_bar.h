@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,32 +9,115 @@
 #include "markings/slurs.h"
 #include "model/bar_layout.h"
 #include "model/duration.h"
+#include "model/note_site.h"
 #include "notation/settings.h"
 #include "notes/bar_writer.h"
 #include "support/console.h"
+#include "support/errors.h"
 #include "support/memory_host.h"
 #include "support/numeric.h"
 #include "tex/pen.h"
 
-// Bars built by hand, for the bar writer while no score reaches it whole.
+// Bars built by hand, for the writers of notes and markings while no score reaches them whole.
 
-namespace kwt::test {
+namespace kwt {
 
-inline constexpr Level kTreble = 35;
+inline constexpr Level kTrebleMiddle = 35;
 
-inline Note note(Level level, int duration = kQuarter) {
-  Note made;
-  made.level = level;
-  made.duration = duration;
-  made.placed.middleLine = kTreble;
-  return made;
+inline Note noteAt(Level level, int duration = kQuarter) {
+  Note note;
+  note.level = level;
+  note.duration = duration;
+  note.placed.middleLine = kTrebleMiddle;
+  note.placed.spacingDuration = static_cast<float>(duration);
+  return note;
 }
 
-inline Note rest(int duration = kQuarter) {
-  Note made = note(0, duration);
-  made.isRest = true;
-  return made;
+inline Note restOf(int duration = kQuarter) {
+  Note rest = noteAt(0, duration);
+  rest.isRest = true;
+  return rest;
 }
+
+inline SlurMark slurMark(int serial, bool isStart, std::optional<Level> level, char id = kUnnamedSlur) {
+  SlurMark mark;
+  mark.serial = serial;
+  mark.isStart = isStart;
+  mark.level = level;
+  mark.id = id;
+  return mark;
+}
+
+/// A block of one staff with one or two voices. Each voice has room for 64 notes, so that a note added
+/// stays where it is.
+inline Block oneStaffBlock(int voiceCount) {
+  constexpr std::size_t kRoom = 64;
+  Block block;
+  block.staves.push_back(Staff{});
+  for (int v = 0; v < voiceCount; ++v) {
+    Voice& voice = block.voices.emplace_back();
+    voice.isSecond = v == 1;
+    voice.sharesStaff = voiceCount == 2;
+    voice.number = v + 1;
+    voice.notes.reserve(kRoom);
+  }
+  return block;
+}
+
+/// What a fatal error raised by `step` shows on the console, and in the log; empty if it raises none.
+struct FatalText {
+  std::string console;
+  std::string log;
+};
+
+template <class Step>
+FatalText fatalTextOf(Step step) {
+  MemoryHost host;
+  Console console(host);
+  std::string log;
+  try {
+    step();
+  } catch (const FatalError& error) {
+    console.add(error.lines);
+    log = error.lines.logText();
+  }
+  console.flush();
+  return {host.console, log};
+}
+
+/// One staff of one or two voices, whose notes are added before the first site is asked for.
+class OneBar {
+ public:
+  explicit OneBar(int voiceCount = 1) : block(oneStaffBlock(voiceCount)) { bar.block = &block; }
+
+  Note& add(Note note, int voice = 0) {
+    std::vector<Note>& notes = block.voices[voice].notes;
+    notes.push_back(std::move(note));
+    return notes.back();
+  }
+
+  NoteSite site(int index, int voice = 0) {
+    if (bar.voices.empty()) {
+      for (Voice& v : block.voices) bar.voices.push_back({&v, v.notes, {}});
+    }
+    return NoteSite{bar, voice, index};
+  }
+
+  /// What has been written, pieces run together, and lines that end in "%" too.
+  std::string text() {
+    pen.line.flushBare();
+    std::string body = document.text();
+    if (!body.empty() && body.back() == '\n') body.pop_back();
+    for (std::size_t at = body.find("%\n"); at != std::string::npos; at = body.find("%\n", at))
+      body.erase(at, 2);
+    return body;
+  }
+
+  Block block;
+  BarLayout bar;
+  TexDocument document{true};
+  Pen pen{document};
+};
 
 /// The beams that a note of this value carries in a group: 1 for an eighth.
 inline int levelsOf(int duration) {
@@ -58,20 +142,8 @@ inline float spacingOf(const Note& made) {
 /// A staff of one or two voices, in one segment whose step is its shortest note.
 class BarFixture {
  public:
-  static constexpr std::size_t kRoom = 64;
-
-  explicit BarFixture(int voiceCount = 1) {
-    Staff staff;
-    staff.clefs.push_back({0, kTreble});
-    block.staves.push_back(staff);
-    for (int v = 0; v < voiceCount; ++v) {
-      Voice voice;
-      voice.isSecond = v == 1;
-      voice.sharesStaff = voiceCount == 2;
-      voice.number = v == 0 ? 1 : 2;
-      voice.notes.reserve(kRoom);
-      block.voices.push_back(voice);
-    }
+  explicit BarFixture(int voiceCount = 1) : block(oneStaffBlock(voiceCount)) {
+    block.staves[0].clefs.push_back({0, kTrebleMiddle});
     state.ensemble.instruments.push_back({0, 0, 1});
     state.ensemble.staves.push_back({0});
     system.headWidth = 6;
@@ -152,4 +224,4 @@ class BarFixture {
   TexDocument document{true};
 };
 
-}  // namespace kwt::test
+}  // namespace kwt
