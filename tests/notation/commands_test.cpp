@@ -202,6 +202,7 @@ TEST(TextCommands, RefuseFaultyCommands) {
       {"c0 P /", "Only allowed at beginning of block"},
       {"Px c0 /", R"(Only "l","r","c" or digit allowed after "P")"},
       {"Pc\"abc c0 /", "Missing close quote after page number command (P)"},
+      {"P9999999 c0 /", "line 5, bar 1, column 8: This number is too large"},
   });
 }
 
