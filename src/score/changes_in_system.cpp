@@ -61,15 +61,19 @@ void ScoreWriter::openCodaInSystem() {
   box.phase = BoxState::Phase::codaOpen;
 }
 
-/// A coda whose line holds no open short-system box (a system start or a page end has closed it, or it
-/// never opened) gets a box of its own at the right margin, so that the groups its end closes are its own.
-void ScoreWriter::openCodaBoxOfItsOwn() {
+void ScoreWriter::openBoxOnNewLine(std::string_view opening, float width) {
   document_.line("\\stoppiece\\parindent 0pt");
   document_.line("\\vskip\\parskip");
-  document_.line("\\hbox to\\hsize{\\hfill\\vbox{\\hsize=", fixed(state_.box.codaWidth, 3, 2), "\\hsize%");
+  document_.line(opening, fixed(width, 3, 2), "\\hsize%");
   boxFirstBar_ = barCount_;
   boxMultibarBars_ = 0;
   boxMultibarRests_ = 0;
+}
+
+/// A coda whose line holds no open short-system box (a system start or a page end has closed it, or it
+/// never opened) gets a box of its own at the right margin, so that the groups its end closes are its own.
+void ScoreWriter::openCodaBoxOfItsOwn() {
+  openBoxOnNewLine("\\hbox to\\hsize{\\hfill\\vbox{\\hsize=", state_.box.codaWidth);
 }
 
 /// The bars set inside the open box, each multibar rest counted by the bars it stands for.

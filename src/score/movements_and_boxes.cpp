@@ -86,14 +86,9 @@ void ScoreWriter::changeBoxAtSystemStart() {
   const std::string_view continuation = "\\makeatletter\\fil@begin\\makeatother";
   switch (box.phase) {
     case Phase::shortRequested:
-      document_.line("\\stoppiece\\parindent 0pt");
-      document_.line("\\vskip\\parskip");
-      document_.line("\\hbox to\\hsize{\\vbox{\\hsize=", fixed(box.shortWidth, 3, 2), "\\hsize%");
+      openBoxOnNewLine("\\hbox to\\hsize{\\vbox{\\hsize=", box.shortWidth);
       document_.line("\\contpiece");
       document_.line(continuation);
-      boxFirstBar_ = barCount_;
-      boxMultibarBars_ = 0;
-      boxMultibarRests_ = 0;
       box.phase = Phase::shortOpen;
       break;
     case Phase::shortOpen:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interpret/interpreter.h"
@@ -70,6 +71,9 @@ class ScoreWriter {
   void writeKeyChangeInSystem(const Block& block, int index);
   void openCodaInSystem();
   void openCodaBoxOfItsOwn();
+  /// Stops the line and opens a box of `width` of the line on the next, its groups begun by `opening`; the
+  /// bars set in it are counted from here.
+  void openBoxOnNewLine(std::string_view opening, float width);
 
   // Key and meter texts shared by the steps.
   void takeMeterChange();
