@@ -31,6 +31,14 @@ struct BeamContext {
 
   /// Whether this note goes on a beam that "]j" left open in another voice.
   bool continuesJump() const { return jump.pending && jump.resuming == voiceNumber() && jump.resuming != 0; }
+
+  /// Whether a sounding note of the group follows this one.
+  bool soundsLater() const {
+    for (int later = index() + 1; later <= group.last; ++later) {
+      if (!noteAt(later).isRest) return true;
+    }
+    return false;
+  }
 };
 
 /// The value as which a tuplet note with `levels` beams is printed: a sixteenth for two.

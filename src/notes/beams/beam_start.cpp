@@ -279,14 +279,6 @@ std::string openBeam(BeamContext& c, std::string text, int lift, FigureDrops& dr
   return text;
 }
 
-/// Whether a sounding note of the group follows this one.
-bool soundsLater(const BeamContext& c) {
-  for (int index = c.index() + 1; index <= c.group.last; ++index) {
-    if (!c.noteAt(index).isRest) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int printedValue(int levels) {
@@ -340,7 +332,7 @@ std::string beamStartText(BeamContext& c, bool tupletPackage, FigureDrops& drops
     return text;
   }
   // A part that "]-[" resumes keeps its beam even for one note; elsewhere a lone note takes its flag.
-  if (!soundsLater(c) && !resumes) {
+  if (!c.soundsLater() && !resumes) {
     beams.singleNote = true;
     beams.restsWritten = false;
     return text;

@@ -39,13 +39,6 @@ std::string interruptText(const BeamContext& c, const BarLayout& bar, int segmen
   return {};
 }
 
-bool onlyRestsFollow(const NoteSite& site, const BeamGroup& group) {
-  for (int index = site.index + 1; index <= group.last; ++index) {
-    if (!site.barVoice().notes[index].isRest) return false;
-  }
-  return true;
-}
-
 void endGroup(VoiceBeams& beams, bool keepsLine) {
   if (keepsLine) return;
   beams.inTuplet = false;
@@ -159,7 +152,7 @@ std::optional<std::string> BeamWriter::noteText(NoteSite& site, int segment) {
     return text;
   }
   if (site.index == beams.start && site.index < group.last && !note.isRest && !note.beam.jumpsIn &&
-      onlyRestsFollow(site, group)) {
+      !c.soundsLater()) {
     // A part that "]-[" resumes for one note before rests: the beam opened here ends here too.
     std::string text = lastBeamedNote(c);
     beams.soundless = true;

@@ -281,10 +281,7 @@ std::string innerBeamedNote(BeamContext& c) {
   if (note.inTuplet && note.tuplet && c.index() > c.group.first) {
     text = startInnerTuplet(c);
   }
-  bool restsToEnd = true;
-  for (int index = c.index() + 1; index <= c.group.last; ++index)
-    restsToEnd = restsToEnd && c.noteAt(index).isRest;
-  if (c.index() < c.group.last && restsToEnd && !c.continuesJump()) {
+  if (c.index() < c.group.last && !c.soundsLater() && !c.continuesJump()) {
     // The rests after the last sounding note stand apart from the beam, which ends here as at a last note:
     // with the levels that only this note carries, its dots and any tremolo.
     beams.soundless = true;
