@@ -104,8 +104,8 @@ MidiScore::MidiScore(const Score& score, Console& console, bool collects)
   const Symbol* first = firstMidiCommand(score);
   if (!first) return;
   settings_ = settingsAtStart(score);
-  topStaffHasSecondVoice_ = hasSecondVoiceOnTopStaff(score);
   if (!collects) return;
+  topStaffHasSecondVoice_ = hasSecondVoiceOnTopStaff(score);
   checkScoreForMidi(score, first->position);
   collects_ = true;
 }
