@@ -8,9 +8,6 @@
 namespace kwt {
 namespace {
 
-/// No number of the notation comes near this; it keeps sums and products of counts inside `int`.
-constexpr float kLargestNumber = 1e6F;
-
 /// The index of the first "M" outside inline TeX, which runs from a backslash to a backslash and a blank.
 std::optional<int> findClosingM(std::string_view text) {
   bool insideTex = false;
@@ -79,7 +76,7 @@ float Reader::valueOf(int firstColumn, int lastColumn) const {
   const auto [stop, error] =
       std::from_chars(begin + (*begin == '+' ? 1 : 0), end, value, std::chars_format::fixed);
   if (error == std::errc::invalid_argument || stop != end) failAt(firstColumn, "This is not a valid number!");
-  if (error != std::errc() || std::abs(value) >= kLargestNumber)
+  if (error != std::errc() || std::abs(value) >= static_cast<float>(kLargestNumber))
     failAt(firstColumn, "This number is too large!");
   return value;
 }

@@ -8,6 +8,9 @@
 
 namespace kwt {
 
+/// No number of the notation comes near this; it keeps sums and products of counts inside `int`.
+constexpr int kLargestNumber = 1'000'000;
+
 /// A run of input text, from one place in the line store to another. Both ends belong to it.
 struct Stretch {
   int firstLine = 0;

@@ -1,3 +1,4 @@
+#include "input/reader.h"
 #include "notation/commands/command_scanner.h"
 #include "support/numeric.h"
 
@@ -144,9 +145,7 @@ void scanPageNumbers(ScanContext& context) {
   while (true) {
     const char c = reader.next();
     if (isDigit(c)) {
-      // The same bound as for any number read, which keeps the page far inside `int`.
-      constexpr int kLargestPage = 999'999;
-      if (page > (kLargestPage - digitValue(c)) / 10) reader.fail("This number is too large!");
+      if (10 * page + digitValue(c) >= kLargestNumber) reader.fail("This number is too large!");
       page = 10 * page + digitValue(c);
     } else if (c == 'l') {
       if (page == 0 || page % 2 == 1) command.otherSide = true;
