@@ -228,7 +228,7 @@ void NoteReader::readStemChange(char kind) {
   // The length 4 + n or 4 - n is rounded to halves before the usual length is taken off, so "S1.25" is two
   // half steps shorter, not three.
   constexpr float kNormalQuarters = 4.0F;
-  constexpr int kNormalHalfSteps = 8;
+  constexpr auto kNormalHalfSteps = static_cast<int>(2 * kNormalQuarters);
   StemChange change{.halfSteps =
                         nearest(2 * (kind == 'L' ? kNormalQuarters + amount : kNormalQuarters - amount)) -
                         kNormalHalfSteps};
