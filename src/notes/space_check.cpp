@@ -269,8 +269,9 @@ void SpaceCheck::ask(float time, float points, float skips) {
   if (!requests_.empty() && nearlyEqual(time, requests_.back().time)) {
     const Request& earlier = requests_.back();
     userPoints = earlier.userPoints;
-    if (points <= earlier.points - userPoints) return;
-    replacedPoints = earlier.points - userPoints;
+    const float earlierNeed = earlier.points - userPoints;  // what the notes themselves asked for
+    if (points <= earlierNeed) return;
+    replacedPoints = earlierNeed;
     replacedSkips = earlier.skips;
     requests_.pop_back();
   }
