@@ -51,10 +51,18 @@ void ScoreWriter::openCodaInSystem() {
     document_.line("\\nobarno");
     box.hideCodaNumber = false;
   }
+  enterCodaBox();
+}
+
+/// A coda shares the line of the short system whose box is still open. Otherwise (a system start or a page
+/// end has closed that box, or it never opened) it gets a box of its own at the right margin, so that the
+/// groups its end closes are its own.
+void ScoreWriter::enterCodaBox() {
+  BoxState& box = state_.box;
   if (box.codaJoinsShortBox) {
     document_.line("\\hfill\\vbox{\\hsize=", fixed(box.codaWidth, 3, 2), "\\hsize%");
   } else {
-    openCodaBoxOfItsOwn();
+    openBoxOnNewLine("\\hbox to\\hsize{\\hfill\\vbox{\\hsize=", box.codaWidth);
   }
   document_.line("\\contpiece");
   document_.line("\\makeatletter\\fil@begin\\makeatother");
@@ -68,12 +76,6 @@ void ScoreWriter::openBoxOnNewLine(std::string_view opening, float width) {
   boxFirstBar_ = barCount_;
   boxMultibarBars_ = 0;
   boxMultibarRests_ = 0;
-}
-
-/// A coda whose line holds no open short-system box (a system start or a page end has closed it, or it
-/// never opened) gets a box of its own at the right margin, so that the groups its end closes are its own.
-void ScoreWriter::openCodaBoxOfItsOwn() {
-  openBoxOnNewLine("\\hbox to\\hsize{\\hfill\\vbox{\\hsize=", state_.box.codaWidth);
 }
 
 /// The bars set inside the open box, each multibar rest counted by the bars it stands for.

@@ -98,15 +98,9 @@ void ScoreWriter::changeBoxAtSystemStart() {
       box.phase = Phase::none;
       break;
     case Phase::codaRequested:
-      if (box.codaJoinsShortBox) {
+      if (box.codaJoinsShortBox)
         document_.line("\\endpiece}\\advance\\barno", barCount_ - boxFirstBar_, "\\startbarno\\barno%");
-        document_.line("\\hfill\\vbox{\\hsize=", fixed(box.codaWidth, 3, 2), "\\hsize%");
-      } else {
-        openCodaBoxOfItsOwn();
-      }
-      document_.line("\\contpiece");
-      document_.line(continuation);
-      box.phase = Phase::codaOpen;
+      enterCodaBox();
       break;
     case Phase::codaOpen:
       document_.line("\\endpiece}}\\advance\\barno", barsInBox());

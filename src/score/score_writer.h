@@ -70,7 +70,7 @@ class ScoreWriter {
   void writeChangesInSystem(const Block& block, int index, const BarOpening& opening);
   void writeKeyChangeInSystem(const Block& block, int index);
   void openCodaInSystem();
-  void openCodaBoxOfItsOwn();
+  void enterCodaBox();
   /// Stops the line and opens a box of `width` of the line on the next, its groups begun by `opening`; the
   /// bars set in it are counted from here.
   void openBoxOnNewLine(std::string_view opening, float width);
