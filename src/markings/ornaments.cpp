@@ -93,8 +93,8 @@ struct Placement {
   std::optional<Level> beamLevel;
   std::optional<int> restOffset;  // on a rest: its offset from the middle line
   std::optional<Level> slurLevel;
-  bool userMoved =
-      false;  // some ornament of the head was moved by the user, which turns off the slur clearance
+  // Some ornament of the head was moved by the user, which turns off the slur clearance.
+  bool userMoved = false;
   int duration = 0;
 };
 

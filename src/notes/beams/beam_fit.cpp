@@ -94,6 +94,7 @@ float medianSlope(const BarVoice& voice, const BeamFit& fit) {
 }
 
 int referenceThroughCentre(const Sums& sums, int slope, float slopeScale) {
+  // Not `rise`: the sum of the offsets is multiplied first, and that order decides how the result rounds.
   const float totalRise = sums.offsets * static_cast<float>(slope) / slopeScale;
   return nearest((sums.levels - totalRise) / static_cast<float>(sums.count));
 }
