@@ -193,6 +193,9 @@ void ScoreWriter::writeVoltas(const BarSigns& signs) {
   if (signs.voltaEnds) {
     document_.line(signs.voltaClosed ? "\\endvoltabox" : "\\endvolta");
     voltaOpen_ = false;
+  } else if (voltaOpen_ && !signs.volta.empty()) {
+    // Two voltas cannot be open at once: one that starts while another is open closes that one first.
+    document_.line("\\endvoltabox");
   }
   if (signs.volta.empty()) return;
   const std::string_view text = std::string_view(signs.volta).substr(0, signs.volta.find(' '));

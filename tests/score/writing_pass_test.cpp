@@ -73,6 +73,21 @@ TEST(WritingPass, WritesVoltasEndFirst) {
   EXPECT_THAT(outcome.barsTex(), HasSubstr("\\endvolta\n\\Setvolta2"));
 }
 
+TEST(WritingPass, ClosesAnOpenVoltaBeforeTheNextStarts) {
+  // Without an end given, the open volta is closed; the macros cannot hold two open voltas.
+  for (const char* music :
+       {"V1 c4 d e f Rr /\nV2 g a b c | Vb c0 /", "V1 c4 d e f Rr V2b g a b c | Vb c0 /"}) {
+    const Outcome outcome = compile(music);
+    ASSERT_EQ(outcome.status, 0) << outcome.console();
+    EXPECT_THAT(outcome.barsTex(), HasSubstr("\\setrightrepeat\n\\endvoltabox\n\\Setvolta2\\xbar\n"))
+        << music;
+    EXPECT_THAT(outcome.barsTex(), Not(HasSubstr("\\endvoltabox\n\\endvoltabox")));
+  }
+  // An end given open stays open.
+  const Outcome open = compile("V1 c4 d e f Vx V2 g a b c | Vb c0 /");
+  EXPECT_THAT(open.barsTex(), HasSubstr("\\endvolta\n\\Setvolta2\\xbar\n"));
+}
+
 TEST(WritingPass, ChangesKeyAndMeterInsideASystem) {
   expectMusic({
       {"c4 d e f K+0-3 g a b c /",
