@@ -110,9 +110,16 @@ std::vector<Unit> unitsOf(std::span<const Note> notes) {
   return units;
 }
 
-bool hasBeamableNeighbour(const std::vector<Unit>& units, int index) {
-  return (index > 0 && units[index - 1].beamable) ||
-         (index + 1 < countOf(units) && units[index + 1].beamable);
+/// A repeat sign inside the bar parts the beats as a bar line does: no beam reaches across it.
+bool startsAfterRepeat(const Unit& unit, std::span<const int> repeats) {
+  return std::ranges::find(repeats, unit.start) != repeats.end();
+}
+
+bool hasBeamableNeighbour(const std::vector<Unit>& units, int index, std::span<const int> repeats) {
+  const bool before = index > 0 && units[index - 1].beamable && !startsAfterRepeat(units[index], repeats);
+  const bool after = index + 1 < countOf(units) && units[index + 1].beamable &&
+                     !startsAfterRepeat(units[index + 1], repeats);
+  return before || after;
 }
 
 /// Where the units of one beat group start, lie and end, and which note starts and ends at each slot.
@@ -120,6 +127,7 @@ struct GroupSlots {
   SlotMask starts = 0;
   SlotMask covered = 0;
   SlotMask ends = 0;
+  SlotMask afterRepeats = 0;  // slots that a repeat sign stands before
   std::array<int, kMostSlots> firstNote{};
   std::array<int, kMostSlots> lastNote{};
 };
@@ -165,6 +173,7 @@ void beamGroupSlots(BarLayout& bar, int voice, BeatGrouping grouping, GroupSlots
       if (!end || !hasSlot(slots.ends, *end)) continue;
       lastSlot = *end;
     }
+    if ((slotsFrom(mask.first + 1, lastSlot) & slots.afterRepeats) != 0) continue;
     addBeamGroup(bar, voice, firstNote, completedLastNote(bar.voices[voice], slots.lastNote[lastSlot]),
                  BeamDirection::automatic);
     const SlotMask taken = slotsFrom(mask.first, lastSlot);
@@ -260,7 +269,7 @@ void addBeamGroup(BarLayout& bar, int voice, int first, int last, BeamDirection 
 }
 
 void addAutomaticBeams(BarLayout& bar, int voice, BeatGrouping grouping, std::span<const SlotMask> forced,
-                       Console& console) {
+                       std::span<const int> repeats, Console& console) {
   const std::vector<Unit> units = unitsOf(bar.voices[voice].notes);
   const int groupLength = bar.length / grouping.groups;
   int next = 0;
@@ -268,11 +277,16 @@ void addAutomaticBeams(BarLayout& bar, int voice, BeatGrouping grouping, std::sp
     const int groupStart = group * groupLength;
     const int groupEnd = groupStart + groupLength;
     GroupSlots slots;
+    for (const int repeat : repeats) {
+      const int slot = (repeat - groupStart) / kSlotDuration;
+      if (repeat > groupStart && repeat < groupEnd && slot < kMostSlots)
+        slots.afterRepeats |= SlotMask{1} << slot;
+    }
     for (; next < countOf(units); ++next) {
       const Unit& unit = units[next];
       const int lastSlotStart = unit.start + unit.duration - kSlotDuration;
       if (lastSlotStart >= groupEnd) break;
-      if (!unit.beamable || !hasBeamableNeighbour(units, next)) continue;
+      if (!unit.beamable || !hasBeamableNeighbour(units, next, repeats)) continue;
       const int first = (unit.start - groupStart) / kSlotDuration;
       const int last = (lastSlotStart - groupStart) / kSlotDuration;
       // A beamable note that reaches back into an earlier group, or a group beyond the masks, ends the

@@ -28,7 +28,8 @@ using SlotMask = std::uint64_t;
 void addBeamGroup(BarLayout& bar, int voice, int first, int last, BeamDirection direction);
 
 /// Beams the notes of a voice shorter than a quarter by beats, outside the slots that forced beams take.
+/// `repeats` holds the times, from the bar start, of the repeat signs inside the bar: no beam crosses them.
 void addAutomaticBeams(BarLayout& bar, int voice, BeatGrouping grouping, std::span<const SlotMask> forced,
-                       Console& console);
+                       std::span<const int> repeats, Console& console);
 
 }  // namespace kwt

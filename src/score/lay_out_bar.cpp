@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <ranges>
 #include <vector>
 
 #include "support/errors.h"
@@ -281,11 +282,18 @@ void BarBuilder::addForcedBeams(int voice, std::vector<SlotMask>& forced) {
 }
 
 void BarBuilder::addBeams(BeatGrouping beats) {
+  // The repeat signs inside the bar, which the first voice carries.
+  std::vector<int> repeats;
+  if (!bar_.voices.empty()) {
+    for (const Note& note : bar_.voices[0].notes | std::views::drop(1)) {
+      if (note.signs.leftRepeat || note.signs.rightRepeat) repeats.push_back(nearest(note.placed.time));
+    }
+  }
   for (int voice = 0; voice < countOf(bar_.voices); ++voice) {
     bar_.voices[voice].beams.clear();
     std::vector<SlotMask> forced(beats.groups, 0);
     addForcedBeams(voice, forced);
-    addAutomaticBeams(bar_, voice, beats, forced, console_);
+    addAutomaticBeams(bar_, voice, beats, forced, repeats, console_);
   }
 }
 

@@ -87,6 +87,17 @@ TEST(WrittenBars, KeyChangesInsideBarsWriteTheirOwnKeys) {
   });
 }
 
+TEST(WrittenBars, NoBeamCrossesARepeatInsideTheBar) {
+  // A lone eighth on either side takes a flag; two make a beam of their own.
+  expectMusic({{"c84 d e f | g4 a8 Rlr b | c8 d e f /",
+                "\\pnotes{2.83}\\qu g\\en\\pnotes{2.00}\\cu{'a}\\en\\advance\\barno-1\\leftrightrepeat\n"
+                "\\pnotes{2.00}\\cl{'b}\\en"},
+               {"c84 d Rr e f | g2 /",
+                "\\pnotes{2.00}\\ibu1d0\\qb1c\\tbu1\\qb1d\\en\\advance\\barno-1\\rightrepeat\n"
+                "\\pnotes{2.00}\\ibu1f0\\qb1e\\tbu1\\qb1f\\en"}},
+              {.meter = "2 4 2 4"});
+}
+
 TEST(WrittenBars, FiguresAtTheirNotesAndNoneAfterTheLast) {
   expectMusic({{"c4 6 d 5 e f /", "\\pnotes{2.83}\\Figu0{6}\\qu c\\Figu0{5}\\qu d\\qu e\\qu f\\en"}});
 }

@@ -179,6 +179,50 @@ TEST_F(BarCase, ALoneEighthAndRestsStayUnbeamed) {
   EXPECT_EQ(beamsOf(0), (Beams{}));
 }
 
+TEST_F(BarCase, ARepeatInsideTheBarEndsTheBeamsAsABarLineDoes) {
+  struct Case {
+    const char* name;
+    int length;
+    std::vector<Note> notes;
+    int repeatAt;  // the note that the repeat stands before
+    bool left;
+    bool right;
+    Beams beams;
+  };
+  const std::vector<Case> cases = {
+      {"2/4: a quarter, then an eighth on each side", 32, {note(16), note(8), note(8)}, 2, true, true, {}},
+      {"4/4: a right repeat in the first half",
+       64,
+       std::vector<Note>(8, note(8)),
+       2,
+       false,
+       true,
+       {{0, 1}, {2, 3}, {4, 7}}},
+      {"4/4: a left repeat after the first eighth",
+       64,
+       std::vector<Note>(8, note(8)),
+       1,
+       true,
+       false,
+       {{1, 3}, {4, 7}}},
+      {"4/4: a repeat between the half bars changes nothing",
+       64,
+       std::vector<Note>(8, note(8)),
+       4,
+       true,
+       false,
+       {{0, 3}, {4, 7}}},
+  };
+  for (const auto& [name, length, notes, repeatAt, left, right, beams] : cases) {
+    setVoices(notes, notes, length);
+    block.voices[0].notes[repeatAt].signs.leftRepeat = left;
+    block.voices[0].notes[repeatAt].signs.rightRepeat = right;
+    layOut(length == 32 ? Meter{2, 4} : Meter{4, 4});
+    EXPECT_EQ(beamsOf(0), beams) << name;
+    EXPECT_EQ(beamsOf(1), beams) << name << ", in the second voice";
+  }
+}
+
 TEST_F(BarCase, TheVoicesOfAStaffBeamWithStemsApart) {
   setVoices(std::vector<Note>(8, note(8, 30)), std::vector<Note>(8, note(8, 40)));
   layOut();
