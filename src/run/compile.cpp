@@ -2,6 +2,7 @@
 
 #include "layout/measure.h"
 #include "layout/plan.h"
+#include "midi/midi_score.h"
 #include "run/optimiser.h"
 #include "score/writing_pass.h"
 
@@ -24,10 +25,9 @@ void dropSpareSlash(Score& score, Console& console) {
 }
 
 std::vector<OutputFile> writeNormally(const Job& job, const Score& score, const Layout& layout,
-                                      Console& console) {
+                                      MidiScore& midi, Console& console) {
   console.print().say("Starting second KWT pass").print().log("Starting second KWT pass");
   TexDocument document(true);
-  MidiScore midi(score, console, true);
   writeScore(score, layout, job.name, document, midi, console, true);
 
   const std::string texPath = job.texPath(score.header.outputPath);
@@ -61,9 +61,11 @@ std::vector<OutputFile> compileScore(const Job& job, Source& source, Console& co
   if (job.optimise || measured.score.settings.optimise) return writeOptimised(job, measured, layout, console);
 
   console.printAndLog().printAndLog(" Done with first pass").printAndLog();
+  // The MIDI set-up refuses what it cannot map before the writing pass starts.
+  MidiScore midi(measured.score, console, true);
   console.log(freeFormat("nlbuf: ", measured.score.lineCount));
   if (endsWithSpareSlash(source.lines)) dropSpareSlash(measured.score, console);
-  return writeNormally(job, measured.score, layout, console);
+  return writeNormally(job, measured.score, layout, midi, console);
 }
 
 }  // namespace kwt

@@ -69,6 +69,14 @@ TEST(Run, SpareSlashAfterTheLastBlockIsDroppedInANormalRunOnly) {
               Not(HasSubstr("Removing")));
 }
 
+TEST(Run, StavesThatTheInstrumentsDoNotAddUpToStopTheRunBeforeTheWritingPass) {
+  const Outcome outcome =
+      compileText("3 -2 1 1 4 4 4 4 0 0 1 1 20 0\nA\nB\nbbt\n./\nIt90 c44 d e f /\nc4 d e f /\nc4 d e f /\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.console(), testing::EndsWith("  Bar 1\n Done with first pass\n\n Screwup!\n"));
+  EXPECT_THAT(outcome.log(), testing::EndsWith("  Bar 1\n Done with first pass\n\n"));
+}
+
 TEST(Run, ScoreHoldsAtMost9599LinesThatAreNotComments) {
   const std::string tooMany = " Too many lines in input file\n";
   EXPECT_THAT(compileText("% a comment\n" + linesOf(9599, 1)).console(), Not(HasSubstr(tooMany)));
