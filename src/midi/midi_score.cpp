@@ -391,7 +391,7 @@ const InstrumentSound& MidiScore::soundOf(const Block& block, const Voice& voice
 
 std::vector<OutputFile> MidiScore::files(const std::string& jobName) {
   if (!collects_) return {};
-  console_.printAndLog();
+  console_.report(" ");
   console_.report("Writing " + jobName + ".mid");
   MidiFileContents contents{.jobName = jobName,
                             .conductor = &conductor_.stream(),

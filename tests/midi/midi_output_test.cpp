@@ -62,9 +62,10 @@ TEST(MidiOutput, DumpIsWrittenAfterD) {
 
 TEST(MidiOutput, ConsoleAndLogTellOfTheFile) {
   const Outcome outcome = compile("It90 c0 /");
-  EXPECT_THAT(outcome.console(), HasSubstr("\n\n Writing song.mid\n"));
-  EXPECT_THAT(outcome.log(),
-              HasSubstr("\nWriting song.mid\nMIDI instrument  0 is   6\n  Bytes used:     9    15\n"));
+  EXPECT_THAT(outcome.console(), HasSubstr(".tex\n Done with second KWT pass.\n  \n Writing song.mid\n"));
+  EXPECT_THAT(
+      outcome.log(),
+      HasSubstr("Now run TeX\n \nWriting song.mid\nMIDI instrument  0 is   6\n  Bytes used:     9    15\n"));
 }
 
 TEST(MidiOutput, WritingPassTracesTheBalancesOfTheFirstTwoChannels) {

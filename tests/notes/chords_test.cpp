@@ -205,9 +205,10 @@ TEST(ChordAccidentals, RefuseAShiftTooLargeToWrite) {
   arrangeAccidentals(placement, console);
   EXPECT_EQ(placement.accidentals[0].shift, -100);
   const std::string warning = "WARNING: auto-generated accidental shift too big for KWT, ignoring\n";
-  EXPECT_EQ(console.logText(), "\n" + warning);
+  // A one-blank line goes before it, as every such line does: two blanks on the console, one in the log.
+  EXPECT_EQ(console.logText(), " \n" + warning);
   console.flush();
-  EXPECT_EQ(host.console, "\n " + warning);
+  EXPECT_EQ(host.console, "  \n " + warning);
 }
 
 TEST(ChordAccidentals, StopAtEightThatMustBeOrdered) {

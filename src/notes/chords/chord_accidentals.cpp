@@ -163,7 +163,7 @@ Trial place(std::vector<ChordAccidental>& accidentals, std::span<const int> orde
       if (!writing) {
         trial.leftmost = std::min(trial.leftmost, shift);
       } else if (shift < -kFarthestMove) {
-        warnings.say().log().report("WARNING: auto-generated accidental shift too big for KWT, ignoring");
+        warnings.report(" ").report("WARNING: auto-generated accidental shift too big for KWT, ignoring");
       } else {
         accidental.shift = nearest((shift + kFarthestMove) * 20.0F) - kUnmovedTwentieths;
       }
