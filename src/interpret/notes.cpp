@@ -84,6 +84,9 @@ void Interpreter::interpret(const NoteSymbol& symbol, const SourcePosition& posi
   if (!isMember) startNote(note, symbol);
   if (note.isRest) {
     if (voice().isSecond) note.defaultRestOffset = kSecondVoiceRestOffset;
+    // An octave digit on a rest in a tuplet sets the level the next notes are placed from; the "r" counts as
+    // a "d".
+    if (symbol.pitch.octave) levelOf(symbol.pitch, staffOfVoice());
   } else {
     giveLevel(note, symbol.pitch);
   }

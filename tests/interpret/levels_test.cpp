@@ -24,6 +24,19 @@ TEST(NoteLevels, OctaveSignsMoveTheNearestLevelAndTheFirstNoteStartsFromMiddleC)
   EXPECT_THAT(levelsOf(block.voices[0]), ElementsAre(31, 36, 26, 36));
 }
 
+TEST(NoteLevels, AnOctaveDigitOnARestInATupletPlacesTheNotesAfterItAsFromAD) {
+  const Score score = scoreWith("t");
+  Pass pass(score);
+  NoteSymbol high = rest(0);
+  high.pitch = {'r', 6};
+  const Block& block =
+      pass.block({TupletSymbol{.count = 3, .nominal = kQuarter}, note('c', 0, 4), high, note('g', kQuarter),
+                  note('c', kQuarter), barEnd(note('c', kHalf)), voiceEnd()});
+  // From d6 (44) the nearest g is g6; from a c6 it would be g5.
+  const std::vector<Level> levels = levelsOf(block.voices[0]);
+  EXPECT_THAT(std::vector<Level>(levels.begin() + 2, levels.end()), ElementsAre(47, 50, 50));
+}
+
 TEST(NoteLevels, ChordNotesChainFromTheMainNote) {
   const Score score = scoreWith("t");
   Pass pass(score);

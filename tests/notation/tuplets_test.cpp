@@ -9,6 +9,10 @@ TEST(TupletSymbols, GiveTheirLastNoteTheTimeOfTheGroup) {
   EXPECT_THAT(scan("c8x1 c8 c4 c2 /").durations(), ElementsAre(8, 8, 16, 32));
   EXPECT_THAT(scan("c4dx3 d e f8 c2 /").durations(), ElementsAre(0, 0, 24, 8, 32));
   EXPECT_THAT(scan("[ c8 d c4x3 d e ] f2 /").durations(), ElementsAre(8, 8, 0, 0, 16, 32));
+  // A digit on a member is its octave, on a rest as on a note.
+  const Scanned rested = scan("c4x3 r4 d c4 c2 /");
+  EXPECT_THAT(rested.durations(), ElementsAre(0, 0, 16, 16, 32));
+  EXPECT_EQ(rested.all<NoteSymbol>()[1].pitch.octave, 4);
 
   const Scanned doubled = scan("c4x3 dD f2d /");
   EXPECT_TRUE(doubled.rhythms[0].voices[0].notes[1].doubled);

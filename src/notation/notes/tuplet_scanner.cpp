@@ -266,7 +266,7 @@ void TupletReader::readMemberOptions(NoteSymbol& member) {
   while (true) {
     const char option = reader_.next();
     if (option == ' ') break;
-    if (option >= '1' && option <= '8' && !member.options.isRest) {
+    if (option >= '1' && option <= '8') {
       member.pitch.octave = digitValue(option);
       member.pitch.octaveShift = 0;
     } else if (option == 'u' || option == 'l') {
