@@ -250,9 +250,11 @@ TEST(BlockCommands, CarryTheirSigns) {
 
   std::string console;
   scanText(scoreText("V1 c2 V2 d /"), &console);
-  EXPECT_THAT(console, HasSubstr(" *******WARNING********\n"));
+  // The warning's own lines are plain, without the blank that a message takes on the console.
+  EXPECT_THAT(console, testing::StartsWith("\n*******WARNING********\n"));
   EXPECT_THAT(console, HasSubstr("There is more than one volta in this input block."));
-  EXPECT_THAT(console, HasSubstr(" Safest to have only 1 volta per block, at the start of the block\n"));
+  EXPECT_THAT(console, HasSubstr("^\nThis may work in a score, but WILL NOT work in parts.\n"
+                                 "Safest to have only 1 volta per block, at the start of the block\n"));
 }
 
 TEST(Options, SetWhatTheLayoutNeeds) {

@@ -48,10 +48,10 @@ BarSignCommand barSignOf(Reader& reader) {
 
 void warnAboutSecondVolta(ScanContext& context) {
   Console& console = context.console;
-  console.printAndLog().printAndLog(" *******WARNING********");
+  console.printAndLog().printAndLog("*******WARNING********");
   context.display.show(context.reader.position(), "There is more than one volta in this input block.!");
-  console.printAndLog(" This may work in a score, but WILL NOT work in parts.");
-  console.printAndLog(" Safest to have only 1 volta per block, at the start of the block");
+  console.printAndLog("This may work in a score, but WILL NOT work in parts.");
+  console.printAndLog("Safest to have only 1 volta per block, at the start of the block");
 }
 
 }  // namespace
