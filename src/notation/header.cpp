@@ -89,10 +89,14 @@ void readMeter(Reader& reader, Header& header) {
     failPlain("In setup data, with mtrnmp=0, mtrdnp must be <8");
   }
   header.pickupBeats = reader.headerNumber();
+  if (header.meter.numerator <= 0) failPlain("In setup data, mtrnum must be >0");
+  if (header.pickupBeats < 0) failPlain("In setup data, mtrnum0 cannot be negative");
+}
+
+/// The denominator's code becomes a length only once the whole header has been checked.
+void settleBarLengths(Header& header) {
   const int beat = beatOf(header.meter.denominator);
   header.barLength = header.meter.numerator * beat;
-  if (header.barLength <= 0) failPlain("In setup data, mtrnum must be >0");
-  if (header.pickupBeats < 0) failPlain("In setup data, mtrnum0 cannot be negative");
   header.pickupLength = nearest(header.pickupBeats * static_cast<float>(beat));
 }
 
@@ -106,7 +110,7 @@ void readLayoutNumbers(Reader& reader, Header& header) {
   if (header.pageCount > header.systemCount) {
     throw FatalError(Transcript().say("Error in input file: npages > nsyst"));
   }
-  if (!isMusicSize(header.musicSize)) throw FatalError(Transcript().printAndLog(kMusicSizeMessage));
+  if (!isMusicSize(header.musicSize)) throw FatalError(Transcript().report(kMusicSizeMessage));
   if (header.pageCount < 0 || header.systemCount < 0)
     failPlain("In setup data, npages and nsyst cannot be <0");
   if (!isPlayableKey(header.key))
@@ -156,6 +160,7 @@ Header readHeader(Reader& reader, const LineStore& lines) {
   readNames(reader, header);
   readClefs(reader, header, staffCount);
   readPath(reader, header);
+  settleBarLengths(header);
   return header;
 }
 

@@ -57,6 +57,23 @@ TEST(Header, RefusesNumbersOutOfRange) {
   });
 }
 
+TEST(Header, ShowsTheMusicSizeMessageAfterABlankOnTheConsoleOnly) {
+  const Outcome outcome = compileText(twoStaves("2 2 4 4 4 4 0 0 1 1 21 .5"));
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.console(), testing::EndsWith("\n Musicsize must be 16, 20, 24, or 29\n"));
+  EXPECT_THAT(outcome.log(), testing::EndsWith("\nMusicsize must be 16, 20, 24, or 29\n"));
+}
+
+TEST(Header, ChecksEverythingBeforeTheMeterDenominatorBecomesALength) {
+  expectRefused({
+      {twoStaves("2 2 4 5 4 4 0 0 2 1 20 0"), " Error in input file: npages > nsyst"},
+      {twoStaves("2 2 4 5 4 4 0 0 1 1 21 0"), "Musicsize must be 16, 20, 24, or 29"},
+      {twoStaves("2 2 4 5 4 4 0 0 1 1 20 0", "tx"),
+       "line 4, bar 0, column 2: There should be a clef symbol here"},
+      {twoStaves("2 2 4 5 4 4 0 0 1 1 20 0", "tb", "./out"), "line 5, bar 0, column 5: Last character"},
+  });
+}
+
 TEST(Header, RefusesWhatWouldLeaveNoScoreToSet) {
   expectRefused({
       {twoStaves("0 1 4 4 4 4 0 0 1 1 20 0"), "In setup data, number of voices must be at least 1"},
