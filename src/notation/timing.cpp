@@ -79,14 +79,15 @@ bool Timing::advance(int duration, int spanColumn) {
 void Timing::completeBar() {
   VoiceState& current = voice();
   if (groupShift_) barEndedInGroupShift_ = true;
-  if (barsInBlock() + 1 > kMostBarsPerBlock) reader_.fail("Cannot have more than 15 bars in an input block!");
+  // The bar counts before its checks, so that their messages name the bar after it.
   current.barEnds.push_back(countOf(current.notes));
+  updateBarNumber();
+  if (barsInBlock() > kMostBarsPerBlock) reader_.fail("Cannot have more than 15 bars in an input block!");
   if (firstBlock_ && inPickup()) {
     if (current.time != pickupLength_) reader_.fail("Pickup bar length disagrees with mtrnum0!");
     barLength_ = fullBarLength_;
     current.time = 0;
   }
-  updateBarNumber();
 }
 
 void Timing::lengthenLast(int added, int column) {
