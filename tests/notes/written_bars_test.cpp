@@ -1,3 +1,6 @@
+#include <string>
+#include <tuple>
+
 #include "harness.h"
 
 // Bars written from whole scores.
@@ -30,6 +33,24 @@ TEST(WrittenBars, WholeBarRestsStandInTheMiddle) {
        "\\pnotes{5.66}\\en\\def\\value{0}\\def\\atnextbar{\\znotes\\CenterBar{\\pause}{-2}{\\value}\\en}"},
       {"rp /", "\\CenterBar{\\pausc}{-2}{\\value}\\en}"},
   });
+}
+
+TEST(WrittenBars, PlainRestAfterBarLongRestLastsTheBar) {
+  // It takes the full-bar sign only after a full-bar rest; after another rest as long as the bar it is
+  // that rest's value again.
+  const Staves threeFour{.meter = "3 4 3 4"};
+  for (const auto& [music, staves, sign, count] : {
+           std::tuple{"r0 | r /", Staves{}, "\\CenterBar{\\pause}", 2},
+           std::tuple{"r2d | r /", threeFour, "\\CenterBar{\\hpausep}", 2},
+           std::tuple{"rp | r | r /", threeFour, "\\CenterBar{\\pausc}", 3},
+       }) {
+    const Outcome outcome = compile(music, staves);
+    const std::string bars = outcome.barsTex();
+    int found = 0;
+    for (std::size_t at = bars.find(sign); at != std::string::npos; at = bars.find(sign, at + 1)) ++found;
+    EXPECT_EQ(found, count) << music << "\n" << bars;
+    EXPECT_EQ(outcome.status, 0) << music;
+  }
 }
 
 TEST(WrittenBars, BeamGroupsWithRestsKeepEveryNote) {

@@ -327,8 +327,11 @@ void scanNote(ScanContext& context) {
   Reader& input = context.reader;
   const char letter = input.current();
   const bool plainRest = letter == 'r' && input.peek() == ' ';
-  const bool followsFullBarRest =
+  // A plain "r" after a rest as long as the bar lasts a bar too; it is printed as a full-bar rest only after
+  // one ("p", or this same rule).
+  const bool followsBarLongRest =
       context.timing.lastWasRest() && context.timing.lastDuration() == context.timing.barLength();
+  const bool followsFullBarRest = followsBarLongRest && context.symbols.lastNote().options.fullBar;
 
   countInVoice(context, letter);
   NoteReader reader(context, PairRole::none);
@@ -337,7 +340,7 @@ void scanNote(ScanContext& context) {
   if (end == '.') note.pair = PairRole::dottedFirst;
   if (end == ',') note.pair = PairRole::commaFirst;
   if (plainRest && followsFullBarRest) note.options.fullBar = true;
-  if (note.options.fullBar) {
+  if (note.options.fullBar || (plainRest && followsBarLongRest)) {
     note.duration = context.timing.barLength();
     context.state.durationCode = codeOfLongestValueIn(note.duration);
   } else {
