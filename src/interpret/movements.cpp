@@ -10,9 +10,6 @@
 namespace kwt {
 namespace {
 
-/// The characters of an instrument's name that go into TeX.
-constexpr std::size_t kLongestName = 79;
-
 /// From this position on, a new instrument list writes no size line.
 constexpr int kFirstPositionWithoutSize = 10;
 
@@ -57,9 +54,8 @@ void Interpreter::startMovement(const MovementCommand& command) {
 void Interpreter::writeInstrumentNames(bool withNames) {
   const Ensemble& ensemble = state_.ensemble;
   for (int position = 0; position < countOf(ensemble.instruments); ++position) {
-    const std::string& name = score_.header.instruments[ensemble.instruments[position].id].name;
-    document_.line("\\setname", argument(position + 1), '{', withNames ? name.substr(0, kLongestName) : "",
-                   "}%");
+    const Header::Instrument& instrument = score_.header.instruments[ensemble.instruments[position].id];
+    document_.line("\\setname", argument(position + 1), '{', withNames ? instrument.printedName() : "", "}%");
   }
 }
 

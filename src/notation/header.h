@@ -30,6 +30,9 @@ struct Header {
   struct Instrument {
     std::string name;  // without trailing blanks, at most 79 characters
     int staffCount = 1;
+
+    /// The name as the score prints it: TeX is given one blank for a blank name.
+    std::string printedName() const { return name.empty() ? " " : name; }
   };
 
   std::vector<std::string> texLines;    // between two "---" lines at the very top

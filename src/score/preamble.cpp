@@ -81,8 +81,7 @@ void writeInstruments(const Header& header, TexDocument& document) {
     firstStaff += instrument.staffCount;
     if (header.clefs[firstStaff - 1] == Clef::octaveTreble)
       document.lineIn(Section::setup, "\\settrebleclefsymbol", number, "\\treblelowoct%");
-    document.lineIn(Section::setup, "\\setname", number, '{', instrument.name.empty() ? " " : instrument.name,
-                    '}');
+    document.lineIn(Section::setup, "\\setname", number, '{', instrument.printedName(), '}');
   }
 }
 

@@ -53,7 +53,14 @@ TEST(InterpretedScores, AMovementWithNewInstrumentsSetsUpTheirStavesBeforeItsBar
   ASSERT_EQ(outcome.status, 0) << outcome.console();
   EXPECT_THAT(outcome.barsTex(), HasSubstr("\\setstaffs11\\setclef16\\setsize1\\normalvalue"
                                            "\\setstaffs21\\setclef20\\setsize2\\normalvalue"
-                                           "\\setname1{}\\setname2{}% Bar count 2"));
+                                           "\\setname1{ }\\setname2{ }% Bar count 2"));
+}
+
+TEST(InterpretedScores, AMovementThatShowsABlankNameGivesTeXOneBlank) {
+  const Outcome outcome = compile("c0 /\nL2Mr+\nc0 /", {.systems = 2});
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("\\setname1{ }"));
+  EXPECT_THAT(outcome.barsTex(), Not(HasSubstr("\\setname1{}")));
 }
 
 }  // namespace
