@@ -69,7 +69,7 @@ class Interpreter {
     Note upcoming;                          // what is written for the next note before its letter
     std::vector<WaitingSlur> waitingSlurs;  // marks of "(" and "{" whose level the next note gives
     std::optional<TupletProgress> tuplet;
-    bool stickyStem = false;                  // "L2:"
+    std::optional<int> stickyStem;            // "L2:" up to "L:": the length in half steps
     std::vector<Ornament> repeatedOrnaments;  // "o.:" up to "o:"
     bool repeatsOrnaments = false;
     std::optional<float> runningShift;  // "X:2" up to "X:"

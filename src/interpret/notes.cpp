@@ -103,14 +103,17 @@ void Interpreter::startNote(Note& note, const NoteSymbol& symbol) {
   if (cursor_.repeatsOrnaments) {
     for (const Ornament& ornament : cursor_.repeatedOrnaments) addRepeated(note, ornament);
   }
-  if (cursor_.stickyStem && previous != nullptr) note.stemChange = previous->stemChange;
+  // The sticky length is carried here rather than taken from the note before, so that it passes over the
+  // members of a tuplet, which take no stem length of their own.
+  if (cursor_.stickyStem) note.stemChange = cursor_.stickyStem;
   if (const std::optional<StemChange>& change = symbol.stemChange) {
     if (change->halfSteps) {
       note.stemChange = change->halfSteps;
-      if (change->startsSticky) cursor_.stickyStem = true;
+      if (change->startsSticky || cursor_.stickyStem) cursor_.stickyStem = change->halfSteps;
+    } else if (cursor_.stickyStem) {
+      cursor_.stickyStem.reset();
     } else {
       note.stemChange = previous != nullptr ? previous->stemChange : std::nullopt;
-      cursor_.stickyStem = false;
     }
   }
   if (note.tuplet && note.tuplet->tremolo && note.tuplet->tremolo->beams == 0 &&

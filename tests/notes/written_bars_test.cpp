@@ -17,6 +17,10 @@ TEST(WrittenBars, NotesRestsAndAccidentals) {
       {"c4T3 d e f /", "\\pnotes{2.83}\\trrrmu{-2}\\qu c\\qu d"},
       {"c4L1 dS2 eS1.25 f /",
        "\\stemlength{ 5.3}\\qu c\\stemlength{ 3.3}\\qu d\\stemlength{ 4.0}\\qu e\\stemlength{4.66}\\qu f"},
+      // A sticky length passes over a tuplet's members to the notes after the group, up to its "L:".
+      {"c4L2: d4x3 e f g4 aL: | c4 d e f /",
+       "\\stemlength{ 6.0}\\qu g\\stemlength{ 6.0}\\qu{'a}\\en% Bar count "
+       "2\n\\xbar\n\\pnotes{2.83}\\ql{'c}\\ql d"},
   });
 }
 
