@@ -27,6 +27,18 @@ TEST(SlurSymbols, AreCheckedAgainstTheStyleSoFar) {
   }
 }
 
+TEST(SlurSymbols, ThatEndAtTheNoteJustEnteredMustFollowOneInTheirVoice) {
+  expectFailures({
+      {"c4 d e f s /\ns c4 d e f /", R"(line 6, bar 2, column 1: "s" must follow a note in the same voice)"},
+      {"c4 d e f /\nc4 d e f //\n) c4 d e f /", R"x(line 7, bar 2, column 1: ")" must follow a note)x"},
+      {"Ap c4 d e f t /\nt c4 d e f /", R"(line 6, bar 2, column 1: "t" must follow a note)"},
+      {"c4 d e f /\n} c4 d e f /", R"(line 6, bar 2, column 1: "}" must follow a note)"},
+  });
+  for (const std::string_view music : {"( c4 d e f ) /", "{ c4 c2 c4 } /", "c4 d e f s /\nc4 s d e f /"}) {
+    EXPECT_EQ(compile(music).status, 0) << music;
+  }
+}
+
 TEST(SlurSymbols, KeepEveryOptionForTheStyleOfThePiece) {
   const SlurSymbol slur = scan("Ap c4 s1x+2+1.5+3:25ulb d e f s1 /").first<SlurSymbol>();
   EXPECT_EQ(slur.id, '1');

@@ -222,7 +222,11 @@ float SlurReader::readMagnitude() {
 
 void scanSlur(ScanContext& context, bool insideTuplet) {
   const char mark = context.reader.current();
-  if (mark == '(' || mark == '{') context.state.slurForNextNote = context.symbols.position();
+  const bool starts = mark == '(' || mark == '{';
+  // Every other mark is taken at the note just entered, which must be in this voice of this block.
+  if (!starts && !context.timing.voiceHasNotes())
+    context.reader.fail(concat('"', mark, R"(" must follow a note in the same voice!)"));
+  if (starts) context.state.slurForNextNote = context.symbols.position();
   context.symbols.add(SlurReader(context, insideTuplet).read(mark));
 }
 
