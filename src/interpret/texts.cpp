@@ -1,6 +1,7 @@
 // Titles, headings, the lower text and the running page header.
 
 #include "interpret/interpreter.h"
+#include "support/text.h"
 #include "tex/arguments.h"
 
 namespace kwt {
@@ -55,8 +56,13 @@ void Interpreter::interpret(const PageNumbersCommand& command) {
   const int page = command.firstPage == 0 ? 1 : command.firstPage;
   std::string header;
   if (command.showsHeader) {
-    if (command.newHeader) runningHeader_ = firstCharacters(*command.newHeader, kLongestPageHeader);
-    header = runningHeader_;
+    // A new text is written as given; the one kept for "Pc" and a blank loses its trailing blanks.
+    if (command.newHeader) {
+      runningHeader_ = firstCharacters(*command.newHeader, kLongestPageHeader);
+      header = runningHeader_;
+    } else {
+      header = withoutTrailingBlanks(runningHeader_);
+    }
   }
   document_.line("\\def\\atnextline{\\toppageno", argument(page), command.otherSide ? '1' : '0', '{', header,
                  "}}%");

@@ -44,6 +44,9 @@ TEST(PageNumberLine, TheDefinitionCarriesThePageTheSideAndTheRunningHeader) {
        "\\def\\atnextline{\\toppageno10{Violin}}%"},
       {{Numbers{.showsHeader = true, .newHeader = std::string(70, 'x')}},
        "\\def\\atnextline{\\toppageno10{" + std::string(60, 'x') + "}}%"},
+      // A text given keeps its blanks; the kept text, used again, loses the trailing ones.
+      {{Numbers{.showsHeader = true, .newHeader = "abc  "}, Numbers{.showsHeader = true}},
+       "\\def\\atnextline{\\toppageno10{abc  }}%\n\\def\\atnextline{\\toppageno10{abc}}%"},
   };
   for (const Row& row : rows) {
     Pass pass(score);
