@@ -5,6 +5,10 @@
 #   make test             builds and runs every test
 #   make typeset          typesets the examples into PDFs in build/typeset/, where TeX and MusiXTeX are
 #                         installed (kwt itself never runs TeX, and nothing here installs it)
+#   make pictures         makes the pictures that docs/notation.md and the README show (docs/pictures/),
+#                         from the examples they show, where TeX, MusiXTeX, pdftoppm and Python 3 are
+#                         installed; TYPESET may name another command that typesets FOLDER/JOB.tex
+#                         where it lies, into JOB.pdf or JOB.dvi
 #   make install          installs kwt, its man page and its TeX macros into PREFIX (default /usr/local);
 #                         DESTDIR is honoured
 #
@@ -18,7 +22,7 @@ CMAKE_FLAGS ?=
 CXX ?= g++
 DEMO ?= examples/first-melody.kwt
 
-.PHONY: all kwt demo test typeset install clean build-tools test-tools typeset-tools
+.PHONY: all kwt demo test typeset pictures install clean build-tools test-tools typeset-tools
 MAKEFLAGS += --no-print-directory
 
 all: kwt
@@ -76,7 +80,7 @@ typeset-tools:
 	done; \
 	command -v kpsewhich >/dev/null 2>&1 && kpsewhich musixtex.tex >/dev/null 2>&1 || missing="$$missing musixtex.tex"; \
 	if [ -n "$$missing" ]; then \
-	  echo "make typeset needs TeX with MusiXTeX; not found here:$$missing"; exit 1; \
+	  echo "typesetting needs TeX with MusiXTeX; not found here:$$missing"; exit 1; \
 	fi
 
 # Each score takes three runs: TeX, musixflx to space the lines, and TeX again. PostScript slurs need
@@ -96,6 +100,14 @@ typeset: typeset-tools kwt
 	  if [ $$tex = etex ]; then dvips -q $$name.dvi -o $$name.ps && ps2pdf $$name.ps $$name.pdf; fi; \
 	  echo "$(BUILD_DIR)/typeset/$$name.pdf"; \
 	done
+
+# Without TYPESET, the pictures are typeset as `make typeset` does, and need what it needs.
+TYPESET ?=
+pictures: kwt
+	@command -v python3 >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1 || \
+	  { echo "make pictures needs python3 and pdftoppm (poppler-utils); not found here"; exit 1; }
+	@$(if $(TYPESET),,$(MAKE) typeset-tools &&) \
+	python3 docs/pictures.py --kwt $(BUILD_DIR)/kwt --work $(BUILD_DIR)/pictures $(if $(TYPESET),--typeset "$(TYPESET)")
 
 install: kwt
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
