@@ -167,7 +167,7 @@ def main():
     parser.add_argument("--kwt", default=os.path.join(ROOT, "build", "kwt"))
     parser.add_argument("--typeset", help="a command that typesets JOB.tex into JOB.pdf or JOB.dvi")
     parser.add_argument("--work", default=os.path.join(ROOT, "build", "pictures"))
-    parser.add_argument("--dpi", type=int, default=100)
+    parser.add_argument("--dpi", type=int, default=120)
     options = parser.parse_args()
     command = options.typeset.split() if options.typeset else None
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "harness.h"
@@ -20,12 +21,23 @@ std::string readSource(const std::filesystem::path& path) {
 
 /// A fenced example of the reference. "kwt" is a whole score; "kwt-music" is music that follows the
 /// plain header (one treble staff in 4/4); "kwt-error" is such music that must fail, and its first line,
-/// a comment, quotes the message.
+/// a comment, quotes the message. An example that compiles is followed by its picture, the first line
+/// after the fence that is not empty: ![...](pictures/NAME.png).
 struct Example {
   std::string kind;
   std::string text;
-  int line = 0;  // of the opening fence, in the document
+  int line = 0;         // of the opening fence, in the document
+  std::string picture;  // the path that the line after it names, if it names one
 };
+
+/// The path of a picture that a line of Markdown shows, ![...](PATH), or nothing.
+std::string picturePath(const std::string& line) {
+  if (!line.starts_with("![")) return {};
+  const std::size_t open = line.find("](");
+  const std::size_t close = line.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return {};
+  return line.substr(open + 2, close - open - 2);
+}
 
 std::vector<Example> examplesIn(const std::string& document) {
   std::vector<Example> examples;
@@ -33,13 +45,19 @@ std::vector<Example> examplesIn(const std::string& document) {
   std::string line;
   int number = 0;
   bool inside = false;
+  bool after = false;  // between the closing fence of an example and the next line that is not empty
   while (std::getline(lines, line)) {
     ++number;
+    if (after && !line.empty()) {
+      examples.back().picture = picturePath(line);
+      after = false;
+    }
     if (!inside && line.starts_with("```kwt")) {
-      examples.push_back({line.substr(3), "", number});
+      examples.push_back({line.substr(3), "", number, ""});
       inside = true;
     } else if (inside && line.starts_with("```")) {
       inside = false;
+      after = true;
     } else if (inside) {
       examples.back().text += line + '\n';
     }
@@ -82,6 +100,42 @@ TEST(NotationReference, EveryExampleCompilesOrFailsAsItSays) {
       ADD_FAILURE() << "unknown kind of example \"" << example.kind << "\" at " << where;
     }
   }
+}
+
+// The pictures are made by `make pictures`, which needs TeX; here it is enough that each is there.
+TEST(NotationReference, EveryExampleThatCompilesHasItsPicture) {
+  const std::filesystem::path docs = std::filesystem::path(KWT_SOURCE_DIR) / "docs";
+  const std::vector<Example> examples = examplesIn(readSource(docs / "notation.md"));
+  std::set<std::string> pictures;
+  for (const Example& example : examples) {
+    const std::string where = concat("docs/notation.md, example at line ", example.line);
+    if (example.kind == "kwt-error") {
+      EXPECT_EQ(example.picture, "") << where << " fails, and has no picture to show";
+      continue;
+    }
+    EXPECT_TRUE(example.picture.starts_with("pictures/") && example.picture.ends_with(".png"))
+        << where << " is not followed by its picture, ![...](pictures/NAME.png)";
+    EXPECT_TRUE(std::filesystem::is_regular_file(docs / example.picture))
+        << where << ": no " << example.picture;
+    EXPECT_TRUE(pictures.insert(example.picture).second) << where << " shares its picture with another";
+  }
+}
+
+TEST(Readme, ShowsThePictureOfAnExampleScore) {
+  const std::filesystem::path root(KWT_SOURCE_DIR);
+  std::istringstream lines(readSource(root / "README.md"));
+  int shown = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const std::string path = picturePath(line);
+    if (path.empty()) continue;
+    ++shown;
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / path))
+        << "README.md shows " << path << ", which is not there";
+    const std::string name = std::filesystem::path(path).stem().string();
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "examples" / (name + ".kwt")))
+        << "README.md shows " << path << ", which is not the picture of a score in examples/";
+  }
+  EXPECT_GE(shown, 1);
 }
 
 TEST(ExampleScores, EachCompilesWithoutWarnings) {
