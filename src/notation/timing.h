@@ -37,8 +37,11 @@ class Timing {
   bool inFirstBlock() const { return barsBeforeBlock_ == 0; }
   bool inPickup() const { return barLength_ != fullBarLength_; }
 
-  /// The voice has taken time in this block. After the pickup bar its time starts again from 0.
-  bool hasAdvanced() const { return voice().time > 0 || (firstBlock_ && pickupLength_ != 0 && !inPickup()); }
+  /// The voice has taken time in this block. After the pickup bar its time starts again from 0, and a pickup
+  /// may be a whole bar long.
+  bool hasAdvanced() const {
+    return voice().time > 0 || (firstBlock_ && pickupLength_ != 0 && barsInBlock() > 0);
+  }
 
   int barsBeforeBlock() const { return barsBeforeBlock_; }
 

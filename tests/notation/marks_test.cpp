@@ -180,6 +180,10 @@ TEST(FigureSymbols, RefuseFaultyFigures) {
   });
   expectFailures({{"c0 /\nc0 6 /\nc0 6 /", "Figures not allowed in >1 voice above first"}}, {.clefs = "tbb"});
   EXPECT_EQ(compile("c4 6 d e f g /", {.pickup = "1"}).status, 0);
+  // A pickup as long as the bar is no bar of its own before the first note, but its last note takes a figure.
+  expectFailures({{"6 c4 c c c /", "line 5, bar 0, column 1: Cannot put figure before first note in block"}},
+                 {.pickup = "4"});
+  EXPECT_EQ(compile("c4 c c c 6 d0 /", {.pickup = "4"}).status, 0);
 }
 
 TEST(FigureSymbols, CarryTheirTextTimeAndRaise) {
