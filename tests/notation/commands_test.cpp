@@ -95,7 +95,14 @@ TEST(SystemCommands, SetSystemsPagesAndSizeInTheFirstBlock) {
       {"S4Px c0 /", "Must have a number here"},
       {"S4x c0 /", R"(line 5, bar 1, column 3: Illegal character in "S" symbol)"},
       {"S4m18 c0 /", "line 5, bar 1, column 5: Musicsize must be 16, 20, 24, or 29"},
+      // A blank reads as a number, 0 when no digit follows, and the symbol goes on after it.
+      {"S c4 c c c /", R"(line 5, bar 1, column 3: Illegal character in "S" symbol)"},
+      {"S4P c0 /", R"(line 5, bar 1, column 5: Illegal character in "S" symbol)"},
+      {"S4m c0 /", "line 5, bar 1, column 4: Musicsize must be 16, 20, 24, or 29"},
   });
+  const Settings blanks = scan("S 3P 1 c0 /").score.settings;
+  EXPECT_EQ(blanks.systemCount, 3);
+  EXPECT_EQ(blanks.pageCount, 1);
 }
 
 TEST(LineBreaks, AreRecordedForTheLayout) {

@@ -138,6 +138,18 @@ void scanCoda(ScanContext& context) {
   context.symbols.add(coda);
 }
 
+/// A number of "S" may start with a blank: the digits right after it, or 0 when none follow. The character
+/// after the number is then the current one.
+float numberFromDigitOrBlank(Reader& reader) {
+  if (reader.current() != ' ') return reader.number();
+  if (!isDigit(reader.peek()) && reader.peek() != '.') {
+    reader.next();
+    return 0;
+  }
+  reader.next();
+  return reader.number();
+}
+
 }  // namespace
 
 void scanSystemCount(ScanContext& context) {
@@ -145,13 +157,11 @@ void scanSystemCount(ScanContext& context) {
   Settings& settings = context.settings;
   if (!context.timing.inFirstBlock()) reader.fail(R"("S" can only be in first input block!)");
   if (!isOneOf(reader.next(), "123456789 ")) reader.fail(R"(A digit must follow "S"!)");
-  if (reader.current() == ' ') return;
-  settings.systemCount = nearest(reader.number());
+  settings.systemCount = nearest(numberFromDigitOrBlank(reader));
   while (reader.current() == 'P' || reader.current() == 'm') {
     const char what = reader.current();
     if (!isOneOf(reader.next(), "123456789 ")) reader.fail("Must have a number here!");
-    if (reader.current() == ' ') return;
-    const int number = nearest(reader.number());
+    const int number = nearest(numberFromDigitOrBlank(reader));
     if (what == 'P') {
       settings.pageCount = number;
     } else {
