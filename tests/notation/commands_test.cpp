@@ -30,6 +30,12 @@ TEST(MeterCommands, SetTheBarLengthInBothForms) {
   EXPECT_EQ(command.meter.numerator, 3);
   EXPECT_EQ(command.printed.numerator, 0);
   EXPECT_EQ(command.printed.denominator, 4);
+  // A negative printed numerator asks for another printed form, in both forms alike.
+  for (const std::string_view meter : {"m3/4/-3/4", "m34-34"}) {
+    const Meter printed = scan(concat(meter, " c2d /")).first<MeterCommand>().printed;
+    EXPECT_EQ(printed.numerator, -3) << meter;
+    EXPECT_EQ(printed.denominator, 4) << meter;
+  }
 }
 
 TEST(MeterCommands, RefuseFaultyMeters) {
@@ -38,6 +44,8 @@ TEST(MeterCommands, RefuseFaultyMeters) {
       {"m0404 c0 /", "Digit 0 not allowed here"},
       {"mo4 c0 /", R"(line 5, bar 1, column 2: Illegal character in "m" command for meter change)"},
       {"m3x34 c0 /", R"(Illegal character in "m" command for meter change)"},
+      {"m3/4/-/4 c0 /", R"(line 5, bar 1, column 6: Illegal character in "m" command for meter change)"},
+      {"m3/-4/3/4 c0 /", R"(line 5, bar 1, column 4: Illegal character in "m" command for meter change)"},
       {"m3534 c0 /", "You entered an invalid note-length value:"},
       {"c0 m3434 /", "Meter change only OK in voice 1, at start of block"},
       {"c0 m3434 /", " voice number is           1"},

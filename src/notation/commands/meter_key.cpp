@@ -8,15 +8,19 @@ namespace {
 
 constexpr std::string_view kIllegalMeter = R"(Illegal character in "m" command for meter change!)";
 
-/// The digits of a number in the slash form "m12/8/12/8", from `first` up to the column before `end`.
-int slashNumber(const Reader& reader, int first, int end) {
+/// The digits of a number in the slash form "m12/8/12/8", from `first` up to the column before `end`. A
+/// numerator may be negative, as in "m3/4/-3/4".
+int slashNumber(const Reader& reader, int first, int end, bool isNumerator) {
   constexpr int kLongestNumber = 3;
+  const bool negative = isNumerator && reader.at(first) == '-' && first + 1 < end;
+  const int digits = negative ? first + 1 : first;
   int value = 0;
-  for (int column = first; column < end; ++column) {
-    if (!isDigit(reader.at(column)) || column - first >= kLongestNumber) reader.failAt(column, kIllegalMeter);
+  for (int column = digits; column < end; ++column) {
+    if (!isDigit(reader.at(column)) || column - digits >= kLongestNumber)
+      reader.failAt(column, kIllegalMeter);
     value = value * 10 + digitValue(reader.at(column));
   }
-  return value;
+  return negative ? -value : value;
 }
 
 /// One number of the compact form "m3434", "m128128", "m-3o4": a digit, "1" and a digit, "o" for 1, or,
@@ -45,14 +49,14 @@ Meter readMeter(Reader& reader) {
   }
   int slash = start + 1;
   while (reader.at(slash) != '/') ++slash;
-  const int numerator = slashNumber(reader, start + 1, slash);
+  const int numerator = slashNumber(reader, start + 1, slash, true);
   int end = slash + 1;
   while (end <= slash + 3 && reader.at(end) != '/') ++end;
   if (end > slash + 3) {
     end = slash + 1;
     while (end <= slash + 3 && reader.at(end) != ' ') ++end;
   }
-  const int denominator = slashNumber(reader, slash + 1, end);
+  const int denominator = slashNumber(reader, slash + 1, end, false);
   reader.moveTo(end);
   return {numerator, denominator};
 }
