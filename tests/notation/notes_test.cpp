@@ -156,5 +156,15 @@ TEST(ChordNoteSymbols, CarryTheirHeadOptions) {
   EXPECT_EQ(scan("c4 zg+ d e f /").first<ChordNoteSymbol>().pitch.octaveShift, 1);
 }
 
+TEST(ChordNoteSymbols, TakeASignRightAfterTheLetterDAsAnOctaveSign) {
+  const ChordNoteSymbol raised = scan("c44 zd+2 c4 c c /").first<ChordNoteSymbol>();
+  EXPECT_EQ(raised.pitch.octave, 2);
+  EXPECT_FALSE(raised.options.dotShift);
+  EXPECT_EQ(compile("c44 zd+2 c4 c c /").barsTex(), compile("c44 zd2 c4 c c /").barsTex());
+  EXPECT_EQ(compile("c4x3 zd-5 d e c4 c2 /").barsTex(), compile("c4x3 zd5 d e c4 c2 /").barsTex());
+  // The option "d" still brings a dot shift.
+  EXPECT_TRUE(scan("c4d zdd+1 d8 e4 f /").first<ChordNoteSymbol>().options.dotShift);
+}
+
 }  // namespace
 }  // namespace kwt

@@ -24,6 +24,7 @@ class ChordNoteReader {
   bool insideTuplet_;
   ChordNoteSymbol chord_;
   char before_ = ' ';
+  bool atLetter_ = true;  // `before_` is the letter, not an option
 };
 
 ChordNoteSymbol ChordNoteReader::read(char letter) {
@@ -57,6 +58,7 @@ ChordNoteSymbol ChordNoteReader::read(char letter) {
       reader_.fail("Illegal character in chord note!");
     }
     before_ = reader_.current();
+    atLetter_ = false;
   }
   if (chord_.options.accidental) chord_.options.accidental->cautionary = chord_.options.cautionary;
   return chord_;
@@ -77,7 +79,8 @@ void ChordNoteReader::readHorizontalShift(char sign) {
   reader_.back();
 }
 
-/// After "d" a sign brings a dot shift, after an accidental an accidental shift; else it is an octave sign.
+/// After the option "d" a sign brings a dot shift, after an accidental an accidental shift; else it is an
+/// octave sign.
 void ChordNoteReader::readSign(char sign) {
   const float direction = sign == '-' ? -1.0F : 1.0F;
   if (!isOneOf(reader_.peek(), kNumberStart)) {
@@ -91,6 +94,11 @@ void ChordNoteReader::readSign(char sign) {
   if (!isOneOf(before_, "sfndA")) {
     reader_.next();
     reader_.failBefore(R"(Number after +/- must follow "d,s,f,n,A"!)");
+  }
+  if (atLetter_ && before_ == 'd') {
+    // After the letter "d", not the option: "zd+2" is an octave sign and the octave, as "zd2".
+    chord_.pitch.octaveShift += sign == '+' ? 1 : -1;
+    return;
   }
   const int signColumn = reader_.column();
   reader_.next();
