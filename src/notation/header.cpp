@@ -125,14 +125,14 @@ void readNames(Reader& reader, Header& header) {
 }
 
 void readClefs(Reader& reader, Header& header, int staffCount) {
-  const std::string_view line = takeDataLine(reader);
+  takeDataLine(reader);
   for (int column = 1; column <= staffCount; ++column) {
     const char letter = reader.at(column);
     if (!isOneOf(letter, kClefCharacters)) reader.failAt(column, "There should be a clef symbol here!");
     header.clefs.push_back(clefOf(letter).value_or(Clef::bass));
   }
   if (reader.at(staffCount + 1) != ' ') reader.failAt(staffCount + 1, "There should be a blank here!");
-  header.topClefIsLetterT = isOneOf(line.empty() ? ' ' : line.front(), "t08");
+  header.topClefIsLetterT = reader.at(staffCount) == 't';
 }
 
 void readPath(Reader& reader, Header& header) {

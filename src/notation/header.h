@@ -38,7 +38,7 @@ struct Header {
   std::vector<std::string> texLines;    // between two "---" lines at the very top
   std::vector<Instrument> instruments;  // from the bottom of the system
   std::vector<Clef> clefs;              // one for each staff, from the bottom
-  bool topClefIsLetterT = false;        // the clef line begins with "t", "0" or "8"
+  bool topClefIsLetterT = false;        // the top staff's clef is written "t", not as a digit
   Meter meter;
   Meter printedMeter;
   float pickupBeats = 0;

@@ -1,5 +1,9 @@
 #include "score/writing_pass.h"
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "harness.h"
 #include "input/source.h"
 #include "layout/measure.h"
@@ -222,6 +226,20 @@ TEST(SystemStarts, EndAndRestartAPostScriptSlurAtTheBreak) {
                 "% Bar count 2\n\\znotes\\roffset{-.4}{\\tslur0{d}}\\en\\alaligne\n"
                 "\\znotes\\off{-\\afterruleskip}\\isd0{d}{-.7}\\off{\\afterruleskip}\\en\\pnotes"}},
               systems(2));
+}
+
+TEST(SystemStarts, InThreeSharpsRaiseTheBarNumberOverATopStaffWrittenT) {
+  // The clefs are given from the bottom: the last letter is the top staff's, and the digit "0" is not "t".
+  for (const auto& [clefs, raised] : {std::pair{"t", true}, std::pair{"btt", true}, std::pair{"tb", false},
+                                      std::pair{"0", false}, std::pair{"8", false}}) {
+    const std::string staff = "c4 d e f /\n";
+    std::string music;
+    for (std::size_t count = std::string_view(clefs).size(); count > 0; --count) music += staff;
+    const Outcome outcome = compile(music, {.clefs = clefs, .key = 3});
+    ASSERT_EQ(outcome.status, 0) << clefs << outcome.console();
+    EXPECT_EQ(outcome.tex().find("\\def\\raisebarno{4.5\\internote}\n") != std::string::npos, raised)
+        << clefs;
+  }
 }
 
 TEST(SystemStarts, RaiseTheBarNumberOverAnUpSlurFromTheSystemBefore) {
