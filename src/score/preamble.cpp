@@ -5,6 +5,7 @@
 #include "support/number_format.h"
 #include "support/numeric.h"
 #include "tex/arguments.h"
+#include "tex/clef_text.h"
 #include "tex/key_text.h"
 #include "tex/meter_text.h"
 
@@ -62,11 +63,6 @@ void writePage(const Layout& page, TexDocument& document) {
     document.lineIn(Section::setup, "\\voffset", offsetText(page.verticalOffset), "pt");
 }
 
-/// A clef as the preamble numbers it: by its digit, the treble clef with an 8 as a plain one.
-char clefDigit(Clef clef) {
-  return clef == Clef::octaveTreble ? '0' : static_cast<char>('0' + static_cast<int>(clef));
-}
-
 void writeInstruments(const Header& header, TexDocument& document) {
   int firstStaff = 0;
   for (int i = 0; i < countOf(header.instruments); ++i) {
@@ -75,7 +71,7 @@ void writeInstruments(const Header& header, TexDocument& document) {
     document.lineIn(Section::setup, "\\setstaffs", number, static_cast<char>('0' + instrument.staffCount));
     std::string clefs;
     for (int staff = firstStaff; staff < firstStaff + instrument.staffCount; ++staff)
-      clefs += clefDigit(header.clefs[staff]);
+      clefs += clefNumber(header.clefs[staff]);
     document.lineIn(Section::setup, "\\setclef", number,
                     instrument.staffCount == 1 ? clefs : concat('{', clefs, '}'));
     firstStaff += instrument.staffCount;

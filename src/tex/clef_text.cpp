@@ -13,6 +13,10 @@ constexpr std::string_view kClefHeights = "202464602";
 
 }  // namespace
 
+char clefNumber(Clef clef) {
+  return kClefNumbers[static_cast<int>(clef)];
+}
+
 std::string smallClef(Clef clef) {
   const int index = static_cast<int>(clef);
   return concat("\\kwtclef", index, kClefHeights[index]);
@@ -22,7 +26,7 @@ std::string setClef(const Ensemble& ensemble, int instrument) {
   const auto& [id, firstStaff, staffCount] = ensemble.instruments[instrument];
   std::string numbers;
   for (int staff = firstStaff; staff < firstStaff + staffCount; ++staff) {
-    numbers += kClefNumbers[static_cast<int>(ensemble.staves[staff].clef)];
+    numbers += clefNumber(ensemble.staves[staff].clef);
   }
   return concat("\\setclef", argument(instrument + 1), staffCount == 1 ? numbers : concat('{', numbers, '}'));
 }

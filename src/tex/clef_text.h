@@ -7,6 +7,9 @@
 
 namespace kwt {
 
+/// The digit by which MusiXTeX knows the clef: the octave treble is the treble, the French violin clef 9.
+char clefNumber(Clef clef);
+
 /// The small clef that announces a change: "\kwtclef66".
 std::string smallClef(Clef clef);
 

@@ -90,6 +90,15 @@ TEST_F(PreambleCase, WritesWhatTheScoreAsksFor) {
   EXPECT_THAT(text, HasSubstr("\\/\\/}}%\n\\let\\ovbkt\\uptuplet\\let\\unbkt\\downtuplet%\n\\startmuflex"));
 }
 
+TEST_F(PreambleCase, NumbersTheClefsAsMusiXTeXKnowsThem) {
+  // The French violin clef is MusiXTeX's 9; its position among the letters, 7, would be the subbass clef.
+  score.header.instruments = {{"Viola", 2}, {"Flute", 1}};
+  score.header.clefs = {Clef::bass, Clef::frenchViolin, Clef::frenchViolin};
+  const std::string text = preamble();
+  EXPECT_THAT(text, HasSubstr("\\setstaffs12\n\\setclef1{69}\n"));
+  EXPECT_THAT(text, HasSubstr("\\setstaffs21\n\\setclef29\n"));
+}
+
 TEST_F(PreambleCase, BracesInstrumentNumbersFromTen) {
   score.header.instruments.assign(10, {"Oboe", 1});
   score.header.clefs.assign(10, Clef::treble);
