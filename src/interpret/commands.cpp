@@ -40,9 +40,14 @@ void Interpreter::interpret(const KeyCommand& command) {
       return;
     case KeyCommand::Kind::change:
       midi_.changeKey(command.key + transpositionKeyOffset_, cursor_.time);
-      cursor_.upcoming.keyChange = true;
       state_.key.previous = state_.key.signature;
       state_.key.signature = command.key + transpositionKeyOffset_;
+      // A change before the first note of the piece gives the key that the preamble opens in.
+      if (command.opensPiece) {
+        state_.key.previous = state_.key.signature;
+      } else {
+        cursor_.upcoming.keyChange = true;
+      }
       return;
   }
 }

@@ -15,7 +15,7 @@ Layout planLayout(const MeasuredScore& measured, std::span<const int> barsPerSys
   Layout layout{
       .barSkip = settings.barSkip,
       .headWidth = static_cast<float>(settings.musicSize) * kHeadWidthPerPoint,
-      .key = settings.key,
+      .key = settings.keyAtStart(),
       .lineWidth = settings.page.width,
       .textHeight = settings.page.height,
       .horizontalOffset = settings.page.horizontalOffset,

@@ -53,7 +53,7 @@ class SystemPlanner {
         bars_(measured.bars),
         shape_(shape),
         console_(console),
-        key_(measured.score.settings.key) {
+        key_(measured.score.settings.keyAtStart()) {
     cumulative_.push_back(0);
     for (const BarWidth& bar : bars_) cumulative_.push_back(cumulative_.back() + bar.width());
   }

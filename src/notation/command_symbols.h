@@ -39,6 +39,7 @@ struct KeyCommand {
   bool ignoreNaturals = false;  // "n" before the rest: no naturals cancel the old signature
   int transposition = 0;        // steps
   int key = 0;                  // as written; a change adds the offset of a transposition
+  bool opensPiece = false;      // a change before the first note of the piece, which opens in its key
   std::vector<InstrumentTransposition> instruments;
 };
 

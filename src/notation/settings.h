@@ -46,7 +46,12 @@ struct Settings {
   int pageCount = 0;  // "S6P2m20" changes these three
   int systemCount = 0;
   int musicSize = 0;
-  int key = 0;  // at the start, after "K+2+3"
+  int key = 0;                    // at the start, after "K+2+3"
+  std::optional<int> openingKey;  // "K+0+2" before the first note of the piece
+
+  /// The signature that the first system shows.
+  int keyAtStart() const { return openingKey.value_or(key); }
+
   PageSize page;
   std::vector<LineBreak> lineBreaks;
   std::vector<KeyChange> keyChanges;

@@ -103,6 +103,17 @@ TEST(WritingPass, ChangesKeyAndMeterInsideASystem) {
   });
 }
 
+TEST(WritingPass, AKeyChangeBeforeTheFirstNoteIsTheKeyThePieceOpensIn) {
+  // A later change is counted from the header's key; three sharps raise the bar numbers.
+  const Outcome outcome = compile("K+0+3 c4 d e f /\nK+0-1 g4 a b c /");
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.tex(), HasSubstr("\\def\\raisebarno{4.5\\internote}\n"));
+  EXPECT_THAT(outcome.tex(), HasSubstr("\\generalsignature{ 3}%\n"));
+  const std::string bars = outcome.barsTex();
+  EXPECT_THAT(bars, Not(HasSubstr("{3}")));
+  EXPECT_THAT(bars, HasSubstr("\\generalsignature{-1}"));
+}
+
 TEST(WritingPass, WritesAClefChangeOnTheBarLine) {
   expectMusic(
       {{"c4 d e f Cb g a b c /", "\\znotes\\kwtclef66\\en\\setclef16\\kwtnewclefs\n"},

@@ -127,16 +127,23 @@ std::vector<InstrumentTransposition> readInstrumentTranspositions(Reader& reader
   }
 }
 
-/// "K+0+2" inside a bar takes effect at the next bar line as far as the layout is concerned.
-void addKeyChange(ScanContext& context, int key, const Header& header) {
+/// "K+0+2" inside a bar takes effect at the next bar line as far as the layout is concerned. Before the first
+/// note of the piece it is no change: the piece opens in that key.
+void addKeyChange(ScanContext& context, KeyCommand& command, const Header& header) {
   Timing& timing = context.timing;
   if (context.state.keyChangeGiven) context.reader.fail("Only one key change allowed per input block!");
   context.state.keyChangeGiven = true;
   const bool insideBar = !timing.atBarLine();
-  const int signature = context.settings.key - header.key + key;
+  const int signature = context.settings.key - header.key + command.key;
   checkKey(context.reader, signature);
-  context.settings.keyChanges.push_back(
-      {.barsBefore = timing.barsCompleted() + (insideBar ? 1 : 0), .insideBar = insideBar, .key = signature});
+  command.opensPiece = timing.inFirstBlock() && timing.atBlockStart();
+  if (command.opensPiece) {
+    context.settings.openingKey = signature;
+  } else {
+    context.settings.keyChanges.push_back({.barsBefore = timing.barsCompleted() + (insideBar ? 1 : 0),
+                                           .insideBar = insideBar,
+                                           .key = signature});
+  }
   context.state.markForNextNote = context.symbols.position();
 }
 
@@ -179,7 +186,7 @@ void scanKeyCommand(ScanContext& context, const Header& header) {
     command.kind = KeyCommand::Kind::transposition;
     context.settings.key = command.key;
   } else {
-    addKeyChange(context, command.key, header);
+    addKeyChange(context, command, header);
   }
   context.symbols.add(std::move(command));
 }
