@@ -1,5 +1,7 @@
 #include "support/console.h"
 
+#include <utility>
+
 #include "support/numeric.h"
 
 namespace kwt {
@@ -15,7 +17,22 @@ std::string Console::ask() {
 }
 
 void Console::flush() {
-  host_.writeConsole(takeConsoleText());
+  const std::string text = takeConsoleText();
+  if (text.empty()) return;
+  if (recording_) recordedConsole_ += text;
+  host_.writeConsole(text);
+}
+
+void Console::startRecording() {
+  flush();
+  recording_ = true;
+  recordedConsole_.clear();
+  recordingStart_ = logText().size();
+}
+
+Transcript Console::takeRecording() {
+  recording_ = false;
+  return holding(std::exchange(recordedConsole_, {}), logText().substr(recordingStart_));
 }
 
 void Console::startProgress() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "support/host.h"
@@ -7,7 +8,8 @@
 
 namespace kwt {
 
-/// The console and the log of one run. Console text is held back until `flush` or a question.
+/// The console and the log of one run. Each console line reaches the host when it is complete, and each
+/// progress item when it is added, so that a long run shows how far it has come.
 class Console : public Transcript {
  public:
   explicit Console(Host& host) : host_(host) {}
@@ -16,6 +18,12 @@ class Console : public Transcript {
   std::string ask();
 
   void flush();
+
+  /// Keeps a copy of what is said from here on, on the console and in the log, until `takeRecording`.
+  void startRecording();
+
+  /// What was said since `startRecording`, to be said again with `add`.
+  Transcript takeRecording();
 
   /// Makes the next progress item open a new line, as the first of each pass does.
   void startProgress();
@@ -27,8 +35,13 @@ class Console : public Transcript {
   void showMultibarRest(int firstBar, int barCount);
 
  private:
+  void consoleTextAdded() override { flush(); }
+
   Host& host_;
   int progressColumn_ = 0;
+  bool recording_ = false;
+  std::string recordedConsole_;
+  std::size_t recordingStart_ = 0;  // in the log
 };
 
 }  // namespace kwt

@@ -1,6 +1,7 @@
 #include "support/system_host.h"
 
-#include <fcntl.h>  // AT_FDCWD
+#include <fcntl.h>   // AT_FDCWD
+#include <unistd.h>  // isatty
 
 #include <array>
 #include <cerrno>
@@ -158,6 +159,7 @@ std::string SystemHost::environmentVariable(const std::string& name) {
 }
 
 std::string SystemHost::readConsoleLine() {
+  std::fflush(stdout);
   std::string line;
   for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) line += static_cast<char>(c);
   if (line.ends_with('\r')) line.pop_back();
@@ -165,8 +167,11 @@ std::string SystemHost::readConsoleLine() {
 }
 
 void SystemHost::writeConsole(std::string_view text) {
+  // A complete line goes out at once. A terminal also gets each piece of an open line, so that a progress
+  // line is seen to grow; elsewhere that would cost one write for each item.
+  static const bool kTerminal = isatty(fileno(stdout)) != 0;
   std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  if (kTerminal || text.ends_with('\n')) std::fflush(stdout);
 }
 
 }  // namespace kwt

@@ -35,6 +35,13 @@ std::string freeFormat(const Items&... items) {
 /// Lines for the console and for the run log. Calls can be chained.
 class Transcript {
  public:
+  Transcript() = default;
+  Transcript(const Transcript&) = default;
+  Transcript(Transcript&&) = default;
+  Transcript& operator=(const Transcript&) = default;
+  Transcript& operator=(Transcript&&) = default;
+  virtual ~Transcript() = default;
+
   /// A plain console line; without a text, an empty one.
   Transcript& print(std::string_view line = {});
 
@@ -62,6 +69,12 @@ class Transcript {
   void continueLine(std::string_view text);
 
   std::string takeConsoleText();
+
+  /// A transcript that holds these texts.
+  static Transcript holding(std::string consoleText, std::string logText);
+
+  /// Told of each piece of console text as it is added, a line or a progress item.
+  virtual void consoleTextAdded() {}
 
  private:
   std::string console_;

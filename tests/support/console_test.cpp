@@ -1,5 +1,10 @@
 #include "support/console.h"
 
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "harness.h"
 
 namespace kwt {
@@ -28,6 +33,45 @@ TEST(Console, QuestionShowsWhatWasSaidAndTheEndOfInputIsAnEmptyAnswer) {
   EXPECT_EQ(console.ask(), "song");
   EXPECT_EQ(host.console, " Name?\n");
   EXPECT_EQ(console.ask(), "");
+}
+
+/// A host that keeps each piece of console text apart, as it was handed over.
+struct PieceHost final : Host {
+  std::vector<std::string> pieces;
+
+  bool exists(const std::string&) override { return false; }
+  std::optional<std::string> readFile(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> replaceFiles(std::span<const OutputFile>) override { return std::nullopt; }
+  std::string environmentVariable(const std::string&) override { return {}; }
+  std::string readConsoleLine() override { return {}; }
+  void writeConsole(std::string_view text) override { pieces.emplace_back(text); }
+};
+
+TEST(Console, EachLineAndProgressItemGoesOutWhenItIsSaid) {
+  PieceHost host;
+  Console console(host);
+  console.report("Opening song.kwt");
+  EXPECT_THAT(host.pieces, ElementsAre(" Opening song.kwt\n"));
+  console.startProgress();
+  console.showBar(1);
+  console.showBar(2);
+  console.log("only in the log");
+  console.add(Transcript().say("Done").log("Done"));
+  EXPECT_THAT(host.pieces, ElementsAre(" Opening song.kwt\n", "\n", "  Bar 1", "  Bar 2", " Done\n"));
+  console.flush();
+  EXPECT_EQ(host.pieces.size(), 5U);
+}
+
+TEST(Console, RecordingKeepsWhatWasSaidOnBothToSayItAgain) {
+  MemoryHost host;
+  Console console(host);
+  console.report("before");
+  console.startRecording();
+  console.say("#1 on the console").log("in the log");
+  const Transcript recorded = console.takeRecording();
+  console.report("after").add(recorded);
+  EXPECT_EQ(host.console, " before\n #1 on the console\n after\n #1 on the console\n");
+  EXPECT_EQ(console.logText(), "before\nin the log\nafter\nin the log\n");
 }
 
 TEST(Console, ProgressWrapsBeforeColumn80) {
