@@ -246,8 +246,12 @@ Score scanScore(Source& source, Console& console, const BlockHandler& onBlock) {
   Score score;
   score.header = readHeader(source.reader, source.lines);
   score.settings = settingsOf(score.header);
+  console.startRecording();
   score.settings.hasGlobalInclude = source.includes.insertGlobal();
+  score.globalIncludeSaid = console.takeRecording();
+  console.startRecording();
   MusicScanner(source, console, score, onBlock).scan();
+  score.musicSaid = console.takeRecording();
   checkInstrumentStaves(score);
   score.lineCount = source.lines.size();
   return score;

@@ -6,6 +6,7 @@
 #include "notation/header.h"
 #include "notation/settings.h"
 #include "notation/symbol.h"
+#include "support/transcript.h"
 
 namespace kwt {
 
@@ -27,6 +28,11 @@ struct Score {
   std::vector<Symbol> tail;
 
   int lineCount = 0;  // stored input lines, for the log
+
+  // What the scan said besides its progress, for a run that scans once but must say it at every run of the
+  // layout pass: the echo of the global include file, and what came after it.
+  Transcript globalIncludeSaid;
+  Transcript musicSaid;
 };
 
 }  // namespace kwt

@@ -19,6 +19,7 @@ struct Candidate {
   std::vector<int> bars;
   std::vector<float> spacings;
   Spread spread;
+  Transcript said;  // by the writing pass that rated it
 };
 
 class Optimiser {
@@ -33,9 +34,13 @@ class Optimiser {
     while (std::optional<Candidate> better = findImprovement(best)) {
       best = std::move(*better);
       if (++iteration > kMostImprovements) break;
+      // An iteration begins by running both passes on its layout. That rating is known, and what the
+      // passes say is said again.
       console_.report("Starting an iteration");
+      console_.add(measured_.score.globalIncludeSaid).add(measured_.score.musicSaid);
       logLineCount();
-      ++ratings_;  // an iteration begins by rating its layout, and that rating is known
+      console_.add(best.said);
+      ++ratings_;
     }
     report(iteration, initial, best);
     return plan(best.bars);
@@ -44,11 +49,14 @@ class Optimiser {
  private:
   void logLineCount() { console_.log(freeFormat("nlbuf: ", measured_.score.lineCount)); }
 
+  /// A later run of the layout pass. The score was scanned once; what the scan said is said again.
   Layout plan(const std::vector<int>& bars) {
     const Score& score = measured_.score;
     if (score.header.pageCount == 0) throw FatalError("Sorry, must have npages>0 for optimization.");
+    console_.add(score.globalIncludeSaid);
     if (score.settings.hasGlobalInclude)
       throw FatalError("Sorry, cannot optimize if there is a kwt.mod file");
+    console_.add(score.musicSaid);
     return planLayout(measured_, bars, console_);
   }
 
@@ -56,7 +64,9 @@ class Optimiser {
     ++ratings_;
     Candidate candidate;
     for (const SystemLayout& system : layout.systems) candidate.bars.push_back(system.barCount);
+    console_.startRecording();
     candidate.spacings = rateSystems(measured_.score, layout, console_);
+    candidate.said = console_.takeRecording();
     candidate.spread = spreadOf(candidate.spacings);
     return candidate;
   }

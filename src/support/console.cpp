@@ -18,21 +18,26 @@ std::string Console::ask() {
 
 void Console::flush() {
   const std::string text = takeConsoleText();
-  if (text.empty()) return;
-  if (recording_) recordedConsole_ += text;
-  host_.writeConsole(text);
+  if (!text.empty()) host_.writeConsole(text);
 }
 
 void Console::startRecording() {
-  flush();
   recording_ = true;
   recordedConsole_.clear();
-  recordingStart_ = logText().size();
+  recordedLog_.clear();
 }
 
 Transcript Console::takeRecording() {
   recording_ = false;
-  return holding(std::exchange(recordedConsole_, {}), logText().substr(recordingStart_));
+  return holding(std::exchange(recordedConsole_, {}), std::exchange(recordedLog_, {}));
+}
+
+void Console::textAdded(std::string_view consoleText, std::string_view logText) {
+  if (recording_ && !showingProgress_) {
+    recordedConsole_ += consoleText;
+    recordedLog_ += logText;
+  }
+  if (!consoleText.empty()) flush();
 }
 
 void Console::startProgress() {
@@ -40,6 +45,7 @@ void Console::startProgress() {
 }
 
 void Console::showBar(int number) {
+  showingProgress_ = true;
   const std::string item = concat("  Bar ", number);
   if (progressColumn_ + countOf(item) > kLastProgressColumn) {
     printAndLog();
@@ -47,12 +53,15 @@ void Console::showBar(int number) {
   }
   continueLine(item);
   progressColumn_ += countOf(item);
+  showingProgress_ = false;
 }
 
 void Console::showMultibarRest(int firstBar, int barCount) {
+  showingProgress_ = true;
   printAndLog();
   printAndLog(concat(" Multibar rest, bars", padded(firstBar, 4), '-', padded(firstBar + barCount - 1, 4)));
   progressColumn_ = 0;
+  showingProgress_ = false;
 }
 
 }  // namespace kwt

@@ -20,6 +20,7 @@ class Console : public Transcript {
   void flush();
 
   /// Keeps a copy of what is said from here on, on the console and in the log, until `takeRecording`.
+  /// Progress items are not kept.
   void startRecording();
 
   /// What was said since `startRecording`, to be said again with `add`.
@@ -35,13 +36,14 @@ class Console : public Transcript {
   void showMultibarRest(int firstBar, int barCount);
 
  private:
-  void consoleTextAdded() override { flush(); }
+  void textAdded(std::string_view consoleText, std::string_view logText) override;
 
   Host& host_;
   int progressColumn_ = 0;
+  bool showingProgress_ = false;
   bool recording_ = false;
   std::string recordedConsole_;
-  std::size_t recordingStart_ = 0;  // in the log
+  std::string recordedLog_;
 };
 
 }  // namespace kwt

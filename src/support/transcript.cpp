@@ -1,31 +1,35 @@
 #include "support/transcript.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace kwt {
 
 Transcript& Transcript::print(std::string_view line) {
+  const std::size_t start = console_.size();
   append(console_, line, '\n');
-  consoleTextAdded();
+  textAdded(std::string_view(console_).substr(start), {});
   return *this;
 }
 
 Transcript& Transcript::log(std::string_view line) {
+  const std::size_t start = log_.size();
   append(log_, line, '\n');
+  textAdded({}, std::string_view(log_).substr(start));
   return *this;
 }
 
 Transcript& Transcript::add(const Transcript& other) {
   console_ += other.console_;
   log_ += other.log_;
-  consoleTextAdded();
+  textAdded(other.console_, other.log_);
   return *this;
 }
 
 void Transcript::continueLine(std::string_view text) {
   console_ += text;
   log_ += text;
-  consoleTextAdded();
+  textAdded(text, text);
 }
 
 Transcript Transcript::holding(std::string consoleText, std::string logText) {

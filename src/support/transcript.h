@@ -73,8 +73,9 @@ class Transcript {
   /// A transcript that holds these texts.
   static Transcript holding(std::string consoleText, std::string logText);
 
-  /// Told of each piece of console text as it is added, a line or a progress item.
-  virtual void consoleTextAdded() {}
+  /// Told of each piece of text as it is added: a line, or a progress item, for the console, the log or
+  /// both.
+  virtual void textAdded(std::string_view /*consoleText*/, std::string_view /*logText*/) {}
 
  private:
   std::string console_;

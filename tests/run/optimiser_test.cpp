@@ -77,6 +77,53 @@ TEST(Optimiser, AnOptionInTheScoreRunsItWithoutAFirstIterationLine) {
   EXPECT_THAT(outcome.console(), Not(HasSubstr("Starting an iteration")));
 }
 
+/// How often `text` stands in `whole`.
+int occurrences(const std::string& whole, const std::string& text) {
+  int count = 0;
+  for (auto at = whole.find(text); at != std::string::npos; at = whole.find(text, at + text.size())) ++count;
+  return count;
+}
+
+TEST(Optimiser, EveryRunOfEachPassSaysWhatItSays) {
+  // Each rating runs the layout pass and then the writing pass, and so does the final run; both passes
+  // read the MIDI command, each with its own line before the lines of the command's items.
+  const std::string items = " #11946 In getmidi,durg:t\n #11946 In getmidi,durg: \n";
+  const std::string layoutPass = " #11087 Calling getmidi from g1etnote\n" + items;
+  const std::string writingPass = " #14928 Calling getmidi from getnote\n" + items;
+  std::string music;
+  for (int bar = 0; bar < 6; ++bar) music += "c0 /\n";
+  for (int bar = 0; bar < 6; ++bar) music += "c16 d e f g a b c d c b a g f e d /\n";
+  const Outcome outcome = compileText(scoreText("It90\n" + music, {.systems = 3}), {"-o", "song"});
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  const std::string& console = outcome.console();
+
+  const std::size_t report = console.find(" Optimum located");
+  ASSERT_NE(report, std::string::npos);
+  const int ratings = std::stoi(console.substr(console.find("ncalls:", report) + 7));
+  EXPECT_GT(occurrences(console, "Starting an iteration"), 1);
+  EXPECT_EQ(occurrences(console, layoutPass), ratings + 1) << console;
+  EXPECT_EQ(occurrences(console, layoutPass + writingPass), ratings + 1);
+
+  // An accepted layout is rated again at the start of the next iteration, and the final run comes last.
+  EXPECT_THAT(console, HasSubstr("\n Starting an iteration\n" + layoutPass));
+  EXPECT_THAT(console, testing::EndsWith("\n" + layoutPass + writingPass));
+  EXPECT_EQ(occurrences(outcome.log(), "nlbuf: "), occurrences(console, "Starting an iteration"));
+}
+
+TEST(Optimiser, EchoesTheGlobalIncludeFileAgainBeforeRefusingIt) {
+  MemoryHost host;
+  host.environment["KWTMODDIR"] = "mods/";
+  host.files["mods/kwt.mod"] = "% a comment\n";
+  host.files["song.kwt"] = scoreText(unevenPiece(), {.systems = 3});
+  const Outcome outcome = runOn(std::move(host), {"-o", "song"});
+  EXPECT_EQ(outcome.status, 1);
+  const std::string echo = " Opening global include file mods/kwt.mod\n";
+  EXPECT_EQ(occurrences(outcome.console(), echo), 2) << outcome.console();
+  EXPECT_THAT(outcome.console(), HasSubstr(" isysu="));
+  EXPECT_THAT(outcome.console(), testing::EndsWith(" Sorry, cannot optimize if there is a kwt.mod file\n"));
+  EXPECT_LT(outcome.console().rfind(echo), outcome.console().rfind(" Sorry"));
+}
+
 TEST(Optimiser, RefusesAPieceWithoutAPageCount) {
   Staves staves;
   staves.pages = 0;
