@@ -49,6 +49,9 @@ std::vector<Event> mergedEvents(const std::vector<std::span<const TimedNote>>& v
     std::optional<float> nextStart;  // empty once the voice has no more notes in the bar
   };
   std::vector<Event> events;
+  std::size_t noteCount = 0;
+  for (const std::span<const TimedNote>& notes : voices) noteCount += notes.size();
+  events.reserve(noteCount);
   std::vector<Progress> progress(voices.size());
   const auto take = [&](int voice, int note, float time) {
     const float duration = spacingDurationOf(voices[voice], voice, note);
@@ -74,6 +77,7 @@ std::vector<Event> mergedEvents(const std::vector<std::span<const TimedNote>>& v
 /// The time from each event to the next; the last event's is its own duration.
 std::vector<float> gapsOf(const std::vector<Event>& events) {
   std::vector<float> gaps;
+  gaps.reserve(events.size());
   for (int i = 0; i + 1 < countOf(events); ++i) gaps.push_back(events[i + 1].time - events[i].time);
   gaps.push_back(events.back().duration);
   return gaps;
@@ -156,6 +160,7 @@ void addRun(BarWidth& width, const Run& run, const std::vector<Event>& events, i
 
 BarWidth measureBar(const BlockRhythm& rhythm, int bar, int length) {
   std::vector<std::span<const TimedNote>> voices;
+  voices.reserve(rhythm.voices.size());
   for (const VoiceRhythm& voice : rhythm.voices) voices.push_back(notesOfBar(voice, bar));
   const std::vector<Event> events = mergedEvents(voices, length);
   BarWidth width;

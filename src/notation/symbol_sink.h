@@ -25,7 +25,13 @@ class SymbolSink {
     throw FatalError("(Error in the symbol list: no note)");
   }
 
-  std::vector<Symbol> take() { return std::exchange(symbols_, {}); }
+  /// The next block starts with room for as many symbols as this one had: the blocks of a score tend to be
+  /// alike, and a list that grows one symbol at a time would be copied again and again.
+  std::vector<Symbol> take() {
+    std::vector<Symbol> taken = std::exchange(symbols_, {});
+    symbols_.reserve(taken.size());
+    return taken;
+  }
 
  private:
   std::vector<Symbol> symbols_;
