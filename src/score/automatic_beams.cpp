@@ -89,6 +89,7 @@ struct Unit {
 
 std::vector<Unit> unitsOf(std::span<const Note> notes) {
   std::vector<Unit> units;
+  units.reserve(notes.size());
   int time = 0;
   for (int i = 0; i < countOf(notes); ++i) {
     const Note& note = notes[i];

@@ -289,9 +289,10 @@ void BarBuilder::addBeams(BeatGrouping beats) {
       if (note.signs.leftRepeat || note.signs.rightRepeat) repeats.push_back(nearest(note.placed.time));
     }
   }
+  std::vector<SlotMask> forced(beats.groups);
   for (int voice = 0; voice < countOf(bar_.voices); ++voice) {
     bar_.voices[voice].beams.clear();
-    std::vector<SlotMask> forced(beats.groups, 0);
+    std::ranges::fill(forced, 0);
     addForcedBeams(voice, forced);
     addAutomaticBeams(bar_, voice, beats, forced, repeats, console_);
   }
@@ -303,13 +304,18 @@ void startBar(Block& block, int index, BarLayout& bar) {
   bar.start = 0;
   for (int earlier = 0; earlier < index; ++earlier) bar.start += block.barLengths[earlier];
   bar.length = block.barLengths[index];
-  bar.voices.clear();
   bar.events.clear();
   bar.segments.clear();
-  for (Voice& voice : block.voices) {
+  // The voices of the bar before keep the room of their beam lists.
+  bar.voices.resize(block.voices.size());
+  for (int i = 0; i < countOf(block.voices); ++i) {
+    Voice& voice = block.voices[i];
     const int first = std::min(voice.barStart(index), countOf(voice.notes));
     const int end = std::clamp(voice.barEnd(index), first, countOf(voice.notes));
-    bar.voices.push_back({&voice, std::span<Note>(voice.notes).subspan(first, end - first), {}});
+    BarVoice& barVoice = bar.voices[i];
+    barVoice.voice = &voice;
+    barVoice.notes = std::span<Note>(voice.notes).subspan(first, end - first);
+    barVoice.beams.clear();
   }
 }
 
