@@ -337,11 +337,19 @@ int MidiScore::keyAt(float timeInBlock) const {
 void MidiScore::addBar(const BarLayout& bar) {
   if (!collects_) return;
   announceKeysIn(bar);
+  // The channel of each voice, looked up once for all its notes in the bar.
+  std::vector<NoteStream*> channels;
+  channels.reserve(bar.voices.size());
   for (const BarVoice& voice : bar.voices) {
-    channelFor(voiceLineOf(score_.header, *bar.block, *voice.voice), positionOf(*voice.voice)).startBar();
+    NoteStream& channel =
+        channelFor(voiceLineOf(score_.header, *bar.block, *voice.voice), positionOf(*voice.voice));
+    channel.startBar();
+    channels.push_back(&channel);
   }
-  for (const Event& event : bar.events) soundEvent(bar, event);
-  for (const BarVoice& voice : bar.voices) carryAccidentals(bar, voice);
+  for (const Event& event : bar.events) soundEvent(bar, event, *channels[event.voice]);
+  for (int voice = 0; voice < countOf(bar.voices); ++voice) {
+    carryAccidentals(bar, bar.voices[voice], *channels[voice]);
+  }
 
   conductor_.advance(kTicksPerSixtyFourth * bar.length);
   elapsed_ += static_cast<float>(bar.length);
@@ -351,10 +359,9 @@ void MidiScore::addBar(const BarLayout& bar) {
   barLength_ = fullBarLength_;
 }
 
-void MidiScore::soundEvent(const BarLayout& bar, const Event& event) {
+void MidiScore::soundEvent(const BarLayout& bar, const Event& event, NoteStream& channel) {
   const Voice& voice = *bar.voices[event.voice].voice;
   const Note& note = bar.noteOf(event);
-  NoteStream& channel = channelFor(voiceLineOf(score_.header, *bar.block, voice), note.position);
   const InstrumentSound& sound = soundOf(*bar.block, voice);
   const std::vector<SlurEnd> ends = tieEndsOf(note, sound.transposition);
   if (note.isRest) {
@@ -375,11 +382,10 @@ void MidiScore::soundEvent(const BarLayout& bar, const Event& event) {
                   console_);
 }
 
-void MidiScore::carryAccidentals(const BarLayout& bar, const BarVoice& voice) {
+void MidiScore::carryAccidentals(const BarLayout& bar, const BarVoice& voice, NoteStream& channel) {
   if (voice.notes.empty() || voice.notes.back().isRest) return;
   const Note& last = voice.notes.back();
   const int transposition = soundOf(*bar.block, *voice.voice).transposition;
-  NoteStream& channel = channelFor(voiceLineOf(score_.header, *bar.block, *voice.voice), last.position);
   channel.carryAccidentals(headOf(last.level, last, last.position, transposition),
                            chordHeadsOf(last, transposition), showsChordAccidental(last));
 }

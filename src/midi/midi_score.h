@@ -82,8 +82,8 @@ class MidiScore {
   void announceKeysIn(const BarLayout& bar);
   void announceRemainingKeys();
   int keyAt(float timeInBlock) const;
-  void soundEvent(const BarLayout& bar, const Event& event);
-  void carryAccidentals(const BarLayout& bar, const BarVoice& voice);
+  void soundEvent(const BarLayout& bar, const Event& event, NoteStream& channel);
+  void carryAccidentals(const BarLayout& bar, const BarVoice& voice, NoteStream& channel);
   const InstrumentSound& soundOf(const Block& block, const Voice& voice) const;
 
   const Score& score_;
