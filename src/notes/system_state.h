@@ -21,6 +21,11 @@ struct SystemMetrics {
   int barNumberHeight = 0;  // steps above the top staff, raised over a slur if need be
 };
 
+/// The width of a head in skips of the system.
+inline float headSkips(const SystemMetrics& system) {
+  return system.pointsPerSkip > 0 ? system.headWidth / system.pointsPerSkip : 0;
+}
+
 /// Room that a note needs before it. What TeX has to add for it is known once the system is complete.
 struct ExtraSpace {
   Placeholder placeholder{};  // stands for the number in "\ast{…}"

@@ -226,16 +226,17 @@ Stem stemOf(const BarLayout& bar, int voice, int first, int last, BeamDirection 
   if (direction == BeamDirection::automatic && barVoice.voice->sharesStaff)
     return barVoice.voice->isSecond ? Stem::up : Stem::down;
 
-  const Note& firstNote = barVoice.notes[first];
+  // A note after a clef change inside the group counts where it stands on the staff.
+  const Level middle = barVoice.notes[first].placed.middleLine;
   float levels = 0;
   int sounding = 0;
   for (int i = first; i <= last; ++i) {
-    if (barVoice.notes[i].isRest) continue;
-    levels += static_cast<float>(barVoice.notes[i].level);
+    const Note& note = barVoice.notes[i];
+    if (note.isRest) continue;
+    levels += static_cast<float>(note.level - note.placed.middleLine + middle);
     ++sounding;
   }
   // A beam over rests alone stands as a note on the middle line would.
-  const Level middle = firstNote.placed.middleLine;
   const float mean = sounding > 0 ? levels / static_cast<float>(sounding) : static_cast<float>(middle);
   const Stem natural = naturalStem(mean, middle, bar.block->style.bassRule);
   return direction == BeamDirection::flipped ? opposite(natural) : natural;

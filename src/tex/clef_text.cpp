@@ -11,6 +11,12 @@ namespace {
 constexpr std::string_view kClefNumbers = "012345690";
 constexpr std::string_view kClefHeights = "202464602";
 
+// From the line on which a clef stands: the ink of the three small clef signs, in steps.
+constexpr SmallClefInk kTrebleSign{7.0F, -4.5F};
+constexpr SmallClefInk kCSign{3.5F, -3.5F};
+constexpr SmallClefInk kBassSign{2.0F, -3.5F};
+constexpr int kMiddleLineStep = 4;  // above the bottom line
+
 }  // namespace
 
 char clefNumber(Clef clef) {
@@ -20,6 +26,15 @@ char clefNumber(Clef clef) {
 std::string smallClef(Clef clef) {
   const int index = static_cast<int>(clef);
   return concat("\\kwtclef", index, kClefHeights[index]);
+}
+
+SmallClefInk smallClefInk(Clef clef) {
+  const int index = static_cast<int>(clef);
+  SmallClefInk ink = kCSign;
+  if (clef == Clef::treble || clef == Clef::frenchViolin || clef == Clef::octaveTreble) ink = kTrebleSign;
+  if (clef == Clef::baritone || clef == Clef::bass) ink = kBassSign;
+  const float raise = static_cast<float>(kClefHeights[index] - '0' - kMiddleLineStep);
+  return {ink.top + raise, ink.bottom + raise};
 }
 
 std::string setClef(const Ensemble& ensemble, int instrument) {

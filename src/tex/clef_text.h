@@ -13,6 +13,20 @@ char clefNumber(Clef clef);
 /// The small clef that announces a change: "\kwtclef66".
 std::string smallClef(Clef clef);
 
+/// How far the ink of a small clef reaches left of its note's head, in heads: the widest of them, as
+/// "\kwtclef" sets it a little apart from the head.
+inline constexpr float kSmallClefReach = 2.5F;
+/// Where its ink ends nearest to the head.
+inline constexpr float kSmallClefNear = 0.7F;
+
+/// How far a small clef reaches above and below the staff's middle line, in steps.
+struct SmallClefInk {
+  float top = 0;
+  float bottom = 0;  // negative below the middle line
+};
+
+SmallClefInk smallClefInk(Clef clef);
+
 /// "\setclef2{60}" for an instrument in use, with the clefs that its staves have now.
 std::string setClef(const Ensemble& ensemble, int instrument);
 

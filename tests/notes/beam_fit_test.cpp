@@ -35,9 +35,9 @@ class Group {
 
   Note& operator[](int index) { return notes_[index]; }
 
-  BeamFit fit() {
+  BeamFit fit(float headSkips = 1) {
     const BarVoice voice{nullptr, notes_, {}};
-    return fitBeam(voice, {0, countOf(notes_) - 1, Stem::up}, kSlopeScale, true);
+    return fitBeam(voice, {0, countOf(notes_) - 1, Stem::up}, kSlopeScale, headSkips, true);
   }
 
  private:
@@ -67,6 +67,35 @@ TEST(BeamFit, SlopeStaysWithinNineUnitsOrFlatWhenForced) {
   low[0].beam.horizontal = true;
   EXPECT_EQ(low.fit().referenceLevel, 31);
   EXPECT_EQ(low.fit().slope, 0);
+}
+
+TEST(BeamFit, CountsANoteAfterAClefChangeWhereItStands) {
+  // The last note, under a bass clef, stands on the bottom line, where a treble E would.
+  Group changed({{29, 0}, {30, 2}, {31, 4}, {19, 6}});
+  changed[3].placed.middleLine = kBassMiddleLine;
+  const BeamFit fit = changed.fit();
+  const BeamFit same = Group({{29, 0}, {30, 2}, {31, 4}, {31, 6}}).fit();
+  EXPECT_EQ(fit.slope, 1);
+  EXPECT_EQ(fit.referenceLevel, 30);
+  EXPECT_EQ(fit.slope, same.slope);
+  EXPECT_EQ(fit.referenceLevel, same.referenceLevel);
+}
+
+TEST(BeamFit, PassesClearOfAClefChangeInsideTheGroup) {
+  // The small bass clef reaches four steps above the middle line, 35; the beam clears it by half a step
+  // where the clef stands, from 0.7 to 2.5 heads before its note: first at 36.35, now at 40.35.
+  Group changed({{29, 0}, {30, 2}, {31, 4}, {19, 6}});
+  changed[3].placed.middleLine = kBassMiddleLine;
+  changed[3].clefChange = Clef::bass;
+  EXPECT_EQ(changed.fit().referenceLevel, 34);
+  EXPECT_EQ(changed.fit().slope, 1);
+  // A clef at the group's first note stands before the beam.
+  Group before({{19, 0}, {20, 2}});
+  before[0].placed.middleLine = kBassMiddleLine;
+  before[1].placed.middleLine = kBassMiddleLine;
+  const BeamFit plain = before.fit();
+  before[0].clefChange = Clef::bass;
+  EXPECT_EQ(before.fit().referenceLevel, plain.referenceLevel);
 }
 
 TEST(BeamFit, PlacesTupletNumbersOverTheMiddle) {

@@ -123,6 +123,14 @@ TEST(WrittenBars, NoBeamCrossesARepeatInsideTheBar) {
               {.meter = "2 4 2 4"});
 }
 
+TEST(WrittenBars, ABeamAcrossAClefChangeFitsEachNoteUnderItsClefAndPassesTheClef) {
+  // C, D and E above the bass staff, then G on the treble staff's second line: stems down, the beam below
+  // the G and clear of the small treble clef before it.
+  expectMusic({{"c84 d e Ct g a b c d | Cb c2 c /\nc44 d e f | g0 /",
+                "\\pnotes{2.00}\\ibl1{'F}{-2}\\qb1{'C}\\qb1D\\qb1E|"}},
+              {.clefs = "bt", .instruments = 1});
+}
+
 TEST(WrittenBars, FiguresAtTheirNotesAndNoneAfterTheLast) {
   expectMusic({{"c4 6 d 5 e f /", "\\pnotes{2.83}\\Figu0{6}\\qu c\\Figu0{5}\\qu d\\qu e\\qu f\\en"}});
 }

@@ -317,5 +317,15 @@ TEST_F(BarCase, TakesTheClefInForceAtEachNote) {
   EXPECT_EQ(bar.voices[0].notes[2].placed.middleLine, 23);
 }
 
+TEST_F(BarCase, ABeamAcrossAClefChangeTakesItsStemsFromWhereTheNotesStand) {
+  // C and D above the treble staff's middle line, then under a bass clef E and F above the bass staff's:
+  // all four stand high, though their levels average below the treble middle line.
+  setVoices({note(8, 36), note(8, 37), note(8, 26), note(8, 27), note(32)});
+  block.staves[0].clefs.push_back({16, 23});
+  layOut();
+  ASSERT_EQ(beamsOf(0), (Beams{{0, 3}}));
+  EXPECT_EQ(bar.voices[0].beams[0].stem, Stem::down);
+}
+
 }  // namespace
 }  // namespace kwt

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "support/numeric.h"
+#include "tex/clef_text.h"
 
 namespace kwt {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 constexpr int kSteepestSlope = 9;
 constexpr float kLevelSlope = 0.0001F;
 constexpr float kReachOfMiddleLine = 7.0F;
+constexpr float kClefClearance = 0.5F;  // steps between a small clef and a beam that passes it
 
 /// The sums over the sounding notes that the fit works with.
 struct Sums {
@@ -20,13 +22,18 @@ struct Sums {
   int count = 0;
 };
 
+/// Where each sounding note stands, in the levels of the clef at the first of them, where the beam's text
+/// opens: a clef change inside the group moves the notes after it.
+using Heights = std::vector<float>;
+
 float rise(int slope, float slopeScale, float offset) {
   return static_cast<float>(slope) / slopeScale * offset;
 }
 
-void collectNotes(const BarVoice& voice, const BeamGroup& group, BeamFit& fit, Sums& sums,
+void collectNotes(const BarVoice& voice, const BeamGroup& group, BeamFit& fit, Sums& sums, Heights& heights,
                   std::vector<int>& continuations) {
   const float origin = voice.notes[group.first].placed.position;
+  Level middleLine = 0;
   int tupletStart = -1;
   int doubled = 0;
   bool resumes = false;  // a "]-[" before the next sounding note, which may follow rests
@@ -34,10 +41,12 @@ void collectNotes(const BarVoice& voice, const BeamGroup& group, BeamFit& fit, S
     const Note& note = voice.notes[index];
     resumes = resumes || note.beam.resumes;
     if (!note.isRest) {
+      if (fit.notes.empty()) middleLine = note.placed.middleLine;
       fit.notes.push_back(index);
       fit.offsets.push_back(note.placed.position - origin);
+      heights.push_back(static_cast<float>(note.level - note.placed.middleLine + middleLine));
       sums.offsets += fit.offsets.back();
-      sums.levels += static_cast<float>(note.level);
+      sums.levels += heights.back();
       ++sums.count;
       if (resumes) continuations.push_back(sums.count - 1);
       resumes = false;
@@ -61,15 +70,14 @@ void collectNotes(const BarVoice& voice, const BeamGroup& group, BeamFit& fit, S
 }
 
 /// The median of the slopes between all pairs of notes; of two middle ones the flatter.
-float medianSlope(const BarVoice& voice, const BeamFit& fit) {
+float medianSlope(const BeamFit& fit, const Heights& heights) {
   std::vector<float> slopes;
   const int count = countOf(fit.notes);
   for (int i = 0; i < count; ++i) {
     for (int j = i + 1; j < count; ++j) {
       const float run = fit.offsets[j] - fit.offsets[i];
       if (run == 0) continue;
-      const float slope =
-          static_cast<float>(voice.notes[fit.notes[j]].level - voice.notes[fit.notes[i]].level) / run;
+      const float slope = (heights[j] - heights[i]) / run;
       const int copies = std::abs(slope) < kLevelSlope ? 3 : 1;
       slopes.insert(slopes.end(), copies, slope);
     }
@@ -100,12 +108,12 @@ int referenceThroughCentre(const Sums& sums, int slope, float slopeScale) {
 }
 
 /// Refits the line by least squares, then lifts it so that the shortest stem has its least length.
-void refitBySquares(const BarVoice& voice, BeamFit& fit, const Sums& sums, float slopeScale, int direction) {
+void refitBySquares(BeamFit& fit, const Heights& heights, const Sums& sums, float slopeScale, int direction) {
   float squares = 0;
   float products = 0;
   for (int i = 0; i < countOf(fit.notes); ++i) {
     squares += fit.offsets[i] * fit.offsets[i];
-    products += static_cast<float>(voice.notes[fit.notes[i]].level) * fit.offsets[i];
+    products += heights[i] * fit.offsets[i];
   }
   const float n = static_cast<float>(sums.count);
   const float spread = n * squares - sums.offsets * sums.offsets;
@@ -118,7 +126,7 @@ void refitBySquares(const BarVoice& voice, BeamFit& fit, const Sums& sums, float
   const float d = static_cast<float>(direction);
   for (int i = 0; i < countOf(fit.notes); ++i) {
     const float stem = rise(fit.slope, slopeScale, fit.offsets[i]) + d * kStemLength +
-                       static_cast<float>(fit.referenceLevel - voice.notes[fit.notes[i]].level);
+                       (static_cast<float>(fit.referenceLevel) - heights[i]);
     shortest = std::min(shortest, d * stem);
   }
   if (shortest < kShortestStem) {
@@ -127,8 +135,8 @@ void refitBySquares(const BarVoice& voice, BeamFit& fit, const Sums& sums, float
 }
 
 /// Lifts the line until every stem has its least length; refits it when the stems come out too long.
-void fitStems(const BarVoice& voice, const BeamGroup& group, BeamFit& fit, const Sums& sums, float slopeScale,
-              bool refit) {
+void fitStems(const BarVoice& voice, const BeamGroup& group, BeamFit& fit, const Heights& heights,
+              const Sums& sums, float slopeScale, bool refit) {
   const float d = static_cast<float>(signOf(group.stem));
   const int firstLevels = beamLevels(voice.notes[fit.notes.front()]);
   float lines = 0;
@@ -141,7 +149,7 @@ void fitStems(const BarVoice& voice, const BeamGroup& group, BeamFit& fit, const
     const float line = static_cast<float>(fit.referenceLevel) + rise(fit.slope, slopeScale, fit.offsets[i]) +
                        d * (kStemLength + kExtraBeamHeight * static_cast<float>(firstLevels - 1)) -
                        d * kExtraBeamHeight * static_cast<float>(beamLevels(note) - 1);
-    const float stem = line - static_cast<float>(note.level);
+    const float stem = line - heights[i];
     lines += line;
     squares += stem * stem;
     if (i == 0) firstStem = stem;
@@ -162,23 +170,23 @@ void fitStems(const BarVoice& voice, const BeamGroup& group, BeamFit& fit, const
   if (refit && meanStem > kLongestMeanStem &&
       (std::abs(firstStem) < kLongestMeanStem || std::abs(lastStem) < kLongestMeanStem) && !horizontal &&
       sums.count != 1) {
-    refitBySquares(voice, fit, sums, slopeScale, signOf(group.stem));
+    refitBySquares(fit, heights, sums, slopeScale, signOf(group.stem));
   }
 }
 
-/// A beam that would stay more than about a step short of the middle line is brought to it.
+/// A beam that would stay more than about a step short of the middle line is brought to it. Both ends are
+/// measured in the levels of the clef at the first note, as the notes were.
 void keepNearMiddleLine(const BarVoice& voice, const BeamGroup& group, BeamFit& fit, float slopeScale) {
   const float d = static_cast<float>(signOf(group.stem));
   const float extra = kExtraBeamHeight * static_cast<float>(beamLevels(voice.notes[fit.notes.front()]) - 1);
-  const float firstMiddle = static_cast<float>(voice.notes[fit.notes.front()].placed.middleLine);
-  const float lastMiddle = static_cast<float>(voice.notes[fit.notes.back()].placed.middleLine);
+  const float middle = static_cast<float>(voice.notes[fit.notes.front()].placed.middleLine);
   const float lastOffset = fit.offsets.back();
   float last = static_cast<float>(fit.referenceLevel) + rise(fit.slope, slopeScale, lastOffset);
   const bool firstOut =
-      (static_cast<float>(fit.referenceLevel) - firstMiddle) * d + extra + kReachOfMiddleLine < 0;
-  const bool lastOut = (last - lastMiddle) * d + extra + kReachOfMiddleLine < 0;
-  if (firstOut) fit.referenceLevel = nearest(firstMiddle - d * (extra + kReachOfMiddleLine));
-  if (lastOut) last = static_cast<float>(nearest(lastMiddle - d * (extra + kReachOfMiddleLine)));
+      (static_cast<float>(fit.referenceLevel) - middle) * d + extra + kReachOfMiddleLine < 0;
+  const bool lastOut = (last - middle) * d + extra + kReachOfMiddleLine < 0;
+  if (firstOut) fit.referenceLevel = nearest(middle - d * (extra + kReachOfMiddleLine));
+  if (lastOut) last = static_cast<float>(nearest(middle - d * (extra + kReachOfMiddleLine)));
   const bool horizontal =
       voice.notes[group.first].beam.horizontal || voice.notes[fit.notes.front()].beam.horizontal;
   if ((firstOut || lastOut) && !horizontal && fit.notes.size() != 1 && lastOffset != 0) {
@@ -187,27 +195,57 @@ void keepNearMiddleLine(const BarVoice& voice, const BeamGroup& group, BeamFit& 
   }
 }
 
+/// A clef change inside the group stands where the beam passes: the line moves away from the notes, by whole
+/// steps, until its innermost beam clears the small clef from end to end.
+void clearClefChanges(const BarVoice& voice, const BeamGroup& group, BeamFit& fit, float slopeScale,
+                      float headSkips) {
+  const float d = static_cast<float>(signOf(group.stem));
+  const Note& first = voice.notes[fit.notes.front()];
+  const float middle = static_cast<float>(first.placed.middleLine);
+  const float origin = voice.notes[group.first].placed.position;
+  const float outer = kStemLength + kExtraBeamHeight * static_cast<float>(beamLevels(first) - 1);
+  float shortfall = 0;
+  for (int index = group.first + 1; index <= group.last; ++index) {
+    const Note& note = voice.notes[index];
+    if (!note.clefChange) continue;
+    const SmallClefInk ink = smallClefInk(*note.clefChange);
+    const float edge = middle + (d > 0 ? ink.top : ink.bottom) + d * kClefClearance;
+    const int levels = std::max(beamLevels(note), beamLevels(voice.notes[index - 1]));
+    const float inner = outer - kExtraBeamHeight * static_cast<float>(levels - 1);
+    for (const float heads : {kSmallClefNear, kSmallClefReach}) {
+      const float offset = note.placed.position - origin - heads * headSkips;
+      const float line =
+          static_cast<float>(fit.referenceLevel) + rise(fit.slope, slopeScale, offset) + d * inner;
+      shortfall = std::max(shortfall, d * (edge - line));
+    }
+  }
+  if (shortfall > 0) fit.referenceLevel += static_cast<int>(d) * static_cast<int>(std::ceil(shortfall));
+}
+
 }  // namespace
 
 int clampedSlope(int slope) {
   return std::clamp(slope, -kSteepestSlope, kSteepestSlope);
 }
 
-BeamFit fitBeam(const BarVoice& voice, const BeamGroup& group, float slopeScale, bool refit) {
+BeamFit fitBeam(const BarVoice& voice, const BeamGroup& group, float slopeScale, float headSkips,
+                bool refit) {
   BeamFit fit;
   Sums sums;
+  Heights heights;
   std::vector<int> continuations;
-  collectNotes(voice, group, fit, sums, continuations);
+  collectNotes(voice, group, fit, sums, heights, continuations);
   if (fit.notes.empty()) return fit;
   const bool horizontal =
       voice.notes[group.first].beam.horizontal || voice.notes[fit.notes.front()].beam.horizontal;
   if (!horizontal && fit.notes.size() >= 2) {
-    fit.medianSlope = medianSlope(voice, fit);
+    fit.medianSlope = medianSlope(fit, heights);
     fit.slope = clampedSlope(nearest(0.5F * fit.medianSlope * slopeScale));
   }
   fit.referenceLevel = referenceThroughCentre(sums, fit.slope, slopeScale);
-  fitStems(voice, group, fit, sums, slopeScale, refit);
+  fitStems(voice, group, fit, heights, sums, slopeScale, refit);
   keepNearMiddleLine(voice, group, fit, slopeScale);
+  clearClefChanges(voice, group, fit, slopeScale, headSkips);
   fit.continuations = continuations;
   for (const int note : continuations) {
     fit.continuationLevels.push_back(

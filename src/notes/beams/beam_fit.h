@@ -16,9 +16,10 @@ inline int beamLevels(const Note& note) {
 }
 
 /// Fits the line of a beam group: the median slope of its notes, lifted so that every stem keeps its least
-/// length, refitted by least squares when the stems grow too long, and kept near the middle line. Tuplets are
-/// counted and their numbers placed. `refit` is off inside a tuplet that a jumped beam resumes.
-BeamFit fitBeam(const BarVoice& voice, const BeamGroup& group, float slopeScale, bool refit);
+/// length, refitted by least squares when the stems grow too long, kept near the middle line, and moved
+/// clear of a clef change inside the group (`headSkips`, the width of a head in skips, places the clef).
+/// Tuplets are counted and their numbers placed. `refit` is off inside a tuplet that a jumped beam resumes.
+BeamFit fitBeam(const BarVoice& voice, const BeamGroup& group, float slopeScale, float headSkips, bool refit);
 
 /// A slope clamped to what TeX can draw.
 int clampedSlope(int slope);

@@ -293,7 +293,7 @@ std::string beamStartText(BeamContext& c, bool tupletPackage, FigureDrops& drops
   if (c.index() == c.group.first && !note.beam.resumes) {
     const bool refit = !beams.inTuplet;
     beams = VoiceBeams{beams.group, false, c.index(), beams.inTuplet, false};
-    beams.fit = fitBeam(c.site.barVoice(), c.group, c.system.slopeScale, refit);
+    beams.fit = fitBeam(c.site.barVoice(), c.group, c.system.slopeScale, headSkips(c.system), refit);
     beams.soundless = beams.fit.notes.empty();
   }
   std::string text;

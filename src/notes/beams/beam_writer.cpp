@@ -86,7 +86,7 @@ void BeamWriter::open(NoteSite& site, int segment) {
   if (opens && !(beams.inBeam && beams.start == site.index && !note.beam.resumes)) {
     if (note.beam.jumpsIn && jump_.pending) {
       jump_.resuming = site.voice().number;
-      beams.fit = fitBeam(site.barVoice(), group, system_->slopeScale, false);
+      beams.fit = fitBeam(site.barVoice(), group, system_->slopeScale, headSkips(*system_), false);
       beams.tuplet = -1;
       if (note.tuplet) beams.inTuplet = true;
       beams.bracketed = false;
