@@ -8,6 +8,7 @@
 #include "notes/chords/chords.h"
 #include "support/errors.h"
 #include "support/numeric.h"
+#include "tex/clef_text.h"
 
 namespace kwt {
 namespace {
@@ -20,7 +21,7 @@ constexpr float kGraceStep = 1.0F;
 constexpr float kGraceGap = 0.2F;
 constexpr float kFirstGraceAccidental = 0.5F;
 constexpr float kCautionaryFactor = 1.4F;
-constexpr float kClef = 2.0F;
+constexpr float kClef = kSmallClefReach;  // the whole of the clef, clear of the head before it
 constexpr float kFlag = 0.7F;
 constexpr float kDot = 0.7F;
 constexpr float kShiftedHead = 1.0F;

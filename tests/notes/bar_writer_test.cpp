@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hand_made_bar.h"
+#include "notes/space_check.h"
 
 // The frame of a bar: its notes blocks, the order of a note's texts, and what is written after the bar.
 
@@ -111,6 +112,23 @@ TEST(SpaceCheck, WithoutRoomTheBarAsksForIt) {
   EXPECT_FLOAT_EQ(fixture.totals.extraSpaces[0].skips, 1);
   EXPECT_FLOAT_EQ(fixture.totals.fixedPoints, 6);
   EXPECT_FLOAT_EQ(fixture.totals.replacedSkips, 1);
+}
+
+TEST(SpaceCheck, AClefChangeInsideTheBarTakesRoomForTheWholeClef) {
+  // The small clef's ink reaches 2.5 heads left of its note: with the head before and the gap, 3.8 heads of
+  // 6 points between the two notes' starts. Less would let the clef touch the head before.
+  BarFixture fixture;
+  fixture.system.pointsPerSkip = 1;
+  fixture.add(noteAt(29));
+  fixture.add(noteAt(19)).clefChange = Clef::bass;
+  BarLayout& bar = fixture.layOut();
+  const float step = bar.segments[0].step;
+  bar.segments = {{0, 0, 0, step, 1}, {1, 1, step, step, 1}};
+  SpaceCheck check(bar, fixture.system, fixture.totals);
+  check.check(1, true);
+  EXPECT_FLOAT_EQ(fixture.totals.fixedPoints, 3.8F * 6);
+  EXPECT_FLOAT_EQ(fixture.totals.replacedSkips, bar.voices[0].notes[1].placed.position);
+  EXPECT_FLOAT_EQ(check.clefSpace(0), 0);
 }
 
 TEST(SpaceCheck, AUserSpaceAskedFirstStaysOnTopOfTheRoomThatFollows) {
