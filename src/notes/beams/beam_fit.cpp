@@ -205,7 +205,8 @@ void clearClefChanges(const BarVoice& voice, const BeamGroup& group, BeamFit& fi
   const float origin = voice.notes[group.first].placed.position;
   const float outer = kStemLength + kExtraBeamHeight * static_cast<float>(beamLevels(first) - 1);
   float shortfall = 0;
-  for (int index = group.first + 1; index <= group.last; ++index) {
+  // The beam runs from the first sounding note to the last.
+  for (int index = fit.notes.front() + 1; index <= fit.notes.back(); ++index) {
     const Note& note = voice.notes[index];
     if (!note.clefChange) continue;
     const SmallClefInk ink = smallClefInk(*note.clefChange);
