@@ -102,6 +102,11 @@ TEST(NotationReference, EveryExampleCompilesOrFailsAsItSays) {
   }
 }
 
+/// Whether the file is there and holds a PNG picture (its first eight bytes say so).
+bool isPicture(const std::filesystem::path& path) {
+  return std::filesystem::is_regular_file(path) && readSource(path).starts_with("\x89PNG\r\n\x1a\n");
+}
+
 // The pictures are made by `make pictures`, which needs TeX; here it is enough that each is there.
 TEST(NotationReference, EveryExampleThatCompilesHasItsPicture) {
   const std::filesystem::path docs = std::filesystem::path(KWT_SOURCE_DIR) / "docs";
@@ -115,8 +120,7 @@ TEST(NotationReference, EveryExampleThatCompilesHasItsPicture) {
     }
     EXPECT_TRUE(example.picture.starts_with("pictures/") && example.picture.ends_with(".png"))
         << where << " is not followed by its picture, ![...](pictures/NAME.png)";
-    EXPECT_TRUE(std::filesystem::is_regular_file(docs / example.picture))
-        << where << ": no " << example.picture;
+    EXPECT_TRUE(isPicture(docs / example.picture)) << where << ": no picture " << example.picture;
     EXPECT_TRUE(pictures.insert(example.picture).second) << where << " shares its picture with another";
   }
 }
@@ -129,13 +133,27 @@ TEST(Readme, ShowsThePictureOfAnExampleScore) {
     const std::string path = picturePath(line);
     if (path.empty()) continue;
     ++shown;
-    EXPECT_TRUE(std::filesystem::is_regular_file(root / path))
-        << "README.md shows " << path << ", which is not there";
+    EXPECT_TRUE(isPicture(root / path)) << "README.md shows " << path << ", which is not a picture there";
     const std::string name = std::filesystem::path(path).stem().string();
     EXPECT_TRUE(std::filesystem::is_regular_file(root / "examples" / (name + ".kwt")))
         << "README.md shows " << path << ", which is not the picture of a score in examples/";
   }
   EXPECT_GE(shown, 1);
+}
+
+// A picture that no document shows any more is left over from an example that went.
+TEST(Pictures, EachIsShownByADocument) {
+  const std::filesystem::path root(KWT_SOURCE_DIR);
+  std::set<std::string> shown;
+  for (const Example& example : examplesIn(readSource(root / "docs" / "notation.md"))) {
+    shown.insert("docs/" + example.picture);
+  }
+  std::istringstream lines(readSource(root / "README.md"));
+  for (std::string line; std::getline(lines, line);) shown.insert(picturePath(line));
+  for (const auto& entry : std::filesystem::directory_iterator(root / "docs" / "pictures")) {
+    const std::string path = "docs/pictures/" + entry.path().filename().string();
+    EXPECT_TRUE(shown.contains(path)) << path << " is shown by neither docs/notation.md nor README.md";
+  }
 }
 
 TEST(ExampleScores, EachCompilesWithoutWarnings) {
