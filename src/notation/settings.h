@@ -48,6 +48,7 @@ struct Settings {
   int musicSize = 0;
   int key = 0;                    // at the start, after "K+2+3"
   std::optional<int> openingKey;  // "K+0+2" before the first note of the piece
+  bool dropsPickup = false;       // "m" in the first block: the piece has no pickup, whatever the header says
 
   /// The signature that the first system shows.
   int keyAtStart() const { return openingKey.value_or(key); }

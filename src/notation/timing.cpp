@@ -214,12 +214,16 @@ void Timing::checkMultibarRestsMatch() const {
   }
 }
 
-void Timing::changeBarLength(int length) {
+bool Timing::changeBarLength(int length) {
   // A new meter starts with a full bar, in the first block too.
+  const bool endsPickup = firstBlock_ && pickupLength_ != 0;
+  if (endsPickup) --barNumberOffset_;
   fullBarLength_ = length;
   barLength_ = length;
   pickupLength_ = 0;
   meterChanged_ = true;
+  updateBarNumber();
+  return endsPickup;
 }
 
 void Timing::changeStaffCount(int count) {

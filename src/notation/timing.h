@@ -98,8 +98,8 @@ class Timing {
   bool inMultibarBar() const;
   void checkMultibarRestsMatch() const;
 
-  /// "m": from this block on.
-  void changeBarLength(int length);
+  /// "m": from this block on. In the first block it ends the header's pickup; returns whether there was one.
+  bool changeBarLength(int length);
 
   /// A movement brings other instruments.
   void changeStaffCount(int count);

@@ -64,7 +64,7 @@ void ScoreWriter::start() {
   metrics_.barSkip = layout_.barSkip;
   metrics_.staffDistance = pageSetting_.staffDistance;
   if (layout_.hasFigures) startFigureDrops(document_);
-  if (score_.header.pickupBeats > 0) barNumberOffset_ = -1;
+  if (score_.header.pickupBeats > 0 && !score_.settings.dropsPickup) barNumberOffset_ = -1;
   if (layout_.key == kRaisedBarNumberKey && score_.header.topClefIsLetterT) ++barNumberBase_;
   metrics_.barNumberHeight = barNumberBase_;
   writePreamble(jobName_, score_, layout_, pageSetting_, document_);
@@ -78,7 +78,8 @@ void ScoreWriter::writeOpeningLines() {
   if (layout_.hasFigures && small) document_.line("\\def\\figfont{\\eightrm}%");
   if (score_.settings.hasSlashedFigures)
     document_.line("\\font\\ligfont=cmrj at ", small ? "8" : "10", "pt%");
-  if (score_.header.pickupLength != 0) document_.line("\\advance\\barno by -1");
+  if (score_.header.pickupLength != 0 && !score_.settings.dropsPickup)
+    document_.line("\\advance\\barno by -1");
 }
 
 const PageLayout& ScoreWriter::pageLayout() const {

@@ -35,6 +35,20 @@ TEST(WritingPass, APickupIsBarZero) {
   EXPECT_THAT(outcome.barsTex(), HasSubstr("% Bar count 1\n"));
 }
 
+TEST(WritingPass, AMeterChangeInTheFirstBlockEndsTheHeadersPickupInBothPasses) {
+  Staves staves;
+  staves.pickup = "1";
+  const Outcome outcome = compile("m3434 c4 c c | c2 c4 /", staves);
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.tex(), Not(HasSubstr("\\advance\\barno by -1")));
+  EXPECT_THAT(outcome.barsTex(), testing::StartsWith("% Bar count 1\n"));
+  EXPECT_THAT(outcome.barsTex(), HasSubstr("% Bar count 2\n"));
+  EXPECT_THAT(outcome.log(), HasSubstr(" Starting first KWT pass\n\n  Bar 1  Bar 2\n"));
+  EXPECT_THAT(outcome.log(), HasSubstr("Starting second KWT pass\n\n  Bar 1  Bar 2\n"));
+  EXPECT_EQ(compile("m3434 c4 c c | c2 c2 /", staves).error(),
+            "line 5, bar 2, column 20: This note spans a bar line");
+}
+
 TEST(WritingPass, DrawsTheBarSignsOfTheFirstNote) {
   expectMusic({
       {"c4 d e f Rl g a b c /", "% Bar count 2\n\\setleftrepeat\n\\xbar\n"},

@@ -83,7 +83,7 @@ void scanMeterChange(ScanContext& context) {
         Transcript().print().say("You entered an invalid note-length value:", command.meter.denominator));
   }
   command.printed = readMeter(reader);
-  timing.changeBarLength(command.meter.numerator * *beat);
+  if (timing.changeBarLength(command.meter.numerator * *beat)) context.settings.dropsPickup = true;
   context.symbols.add(command);
 }
 
