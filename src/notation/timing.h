@@ -64,6 +64,7 @@ class Timing {
 
   /// Counts a note, a rest or a tuplet member, with no time yet. Stops at the 201st of a voice.
   void countNote(bool isRest);
+  void markLastAsRest(bool isRest) { voice().restFlags.back() = isRest; }
 
   /// What the spacing needs of the last note counted, its duration aside.
   void describeLast(const TimedNote& note);

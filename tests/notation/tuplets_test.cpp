@@ -3,6 +3,13 @@
 namespace kwt {
 namespace {
 
+/// Sixty-fourths, thirty to a line.
+std::string shortNotes(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += i % 30 == 29 ? "c6\n" : "c6 ";
+  return text;
+}
+
 TEST(TupletSymbols, GiveTheirLastNoteTheTimeOfTheGroup) {
   EXPECT_THAT(scan("c4x3 d e f2d /").durations(), ElementsAre(0, 0, 16, 48));
   EXPECT_THAT(scan("c4x3D d f2d /").durations(), ElementsAre(0, 16, 48));
@@ -92,6 +99,9 @@ TEST(TupletSymbols, RefuseFaultyMembersAndMarks) {
       {"c4x3D dD e f2d /", "line 5, bar 1, column 9: Doubled notes make this xtuplet longer than its count"},
       {"c4x2D d f2d /", "Doubled notes make this xtuplet longer than its count"},
       {"c2x3 d e f2d /", "This note spans a bar line"},
+      // The 201st note of the voice is counted before the marks in front of it.
+      {shortNotes(198) + "c6x3 d oq e /",
+       "line 11, bar 4, column 61: >200 notes in line of music. Use smaller blocks"},
   });
 }
 

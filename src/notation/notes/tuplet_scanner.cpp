@@ -200,11 +200,13 @@ void TupletReader::readSlope() {
 }
 
 void TupletReader::readMember(int index) {
+  // The member counts before the marks in front of it, so the limit is met where the previous one ended.
+  context_.timing.countNote(false);
   readMarks(index);
   const char letter = reader_.current();
   if (!isOneOf(letter, "abcdefgr")) reader_.fail("In xtup, this character is not allowed!");
   context_.symbols.startSymbol(reader_.position());
-  context_.timing.countNote(letter == 'r');
+  context_.timing.markLastAsRest(letter == 'r');
   context_.state.settleMarks();
 
   NoteSymbol member{.pitch = {.letter = letter}, .durationCode = lead_.durationCode};
