@@ -187,6 +187,8 @@ void ScoreWriter::changePage(const Block& block, int index, const BarOpening& op
 
 bool ScoreWriter::endPage(const BarOpening& opening) {
   const Phase phase = state_.box.phase;
+  const bool closesBox = boxEndsWithPage_ && (phase == Phase::shortOpen || phase == Phase::codaOpen);
+  const std::vector<InstrumentKey> instrumentKeys = state_.key.instrumentKeys;
   if (opening.keyChange) {
     document_.line(keyAtBarLine());
     writeInstrumentKeys();
@@ -195,13 +197,22 @@ bool ScoreWriter::endPage(const BarOpening& opening) {
   } else if (state_.meter.changePending) {
     document_.line("\\xchangecontext\\addspace{-\\afterruleskip}\\let\\bnat\\barnoadd%");
     document_.line("\\def\\barnoadd{\\let\\barnoadd\\bnat}\\zstoppiece%");
-  } else if (boxEndsWithPage_ && (phase == Phase::shortOpen || phase == Phase::codaOpen)) {
+  } else if (closesBox) {
     document_.line("\\endpiece}}\\advance\\barno", barsInBox());
     return true;
   } else if (!(boxEndsWithPage_ && phase == Phase::codaClosedByMovement)) {
     document_.line("\\stoppiece%");
   }
-  return false;
+  // A box that holds the page's last system ends with the page, after the change that ends its line. What
+  // was set inside the box ends with it, so the new key is set again for the new page.
+  if (closesBox) {
+    document_.line("}}\\advance\\barno", barsInBox());
+    if (opening.keyChange) {
+      document_.line(signatureText(state_.key.signature));
+      for (const InstrumentKey& key : instrumentKeys) document_.line(setSignLine(key));
+    }
+  }
+  return closesBox;
 }
 
 void ScoreWriter::writePageBottom() {
@@ -242,6 +253,14 @@ void ScoreWriter::openPage(const Block& block, int index, bool boxEnded) {
   if (score_.settings.tightStaves) distance *= kTightStaffFactor;
   metrics_.staffDistance = distance;
   document_.line("\\interstaff{", fixed(distance, width, 1), "}\\contpiece");
+  // A box that the old page has closed is not closed again at the next system start. The new page's first
+  // line begins here, before a meter change is shown on it.
+  const Phase phase = state_.box.phase;
+  if (boxEndsWithPage_ && (phase == Phase::codaOpen || (phase == Phase::shortOpen && boxEnded))) {
+    state_.box.phase = Phase::none;
+    boxEndsWithPage_ = false;
+    document_.line("\\makeatletter\\fil@begin\\makeatother");
+  }
   if (state_.meter.changePending) {
     takeMeterChange();
     writeMeter();
@@ -249,13 +268,6 @@ void ScoreWriter::openPage(const Block& block, int index, bool boxEnded) {
       document_.line("\\newtimes2%");
       shiftMultibarRest(block, index);
     }
-  }
-  // A box that the old page has closed is not closed again at the next system start.
-  const Phase phase = state_.box.phase;
-  if (boxEndsWithPage_ && (phase == Phase::codaOpen || (phase == Phase::shortOpen && boxEnded))) {
-    state_.box.phase = Phase::none;
-    boxEndsWithPage_ = false;
-    document_.line("\\makeatletter\\fil@begin\\makeatother");
   }
   writeTitleLine();
   if (state_.page.slurHeader) document_.line("\\special{header=psslurs.pro}%");

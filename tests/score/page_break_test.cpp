@@ -61,6 +61,29 @@ TEST(PageBreak, AShortSystemThatEndsAPageIsClosedThereOnce) {
   EXPECT_THAT(music, Not(HasSubstr("\\stoppiece}}")));
 }
 
+// A key or meter change at the next page's start ends the old page's last line inside the box; the box is
+// closed after it, in either form of page, and the new page is set in the new key again, outside it.
+TEST(PageBreak, AShortSystemThatEndsAPageIsClosedThereBeforeAKeyOrMeterChange) {
+  Staves staves;
+  staves.systems = 4;
+  staves.pages = 2;
+  for (const std::string_view fill : {"", "Av "}) {
+    for (const std::string_view change : {"K+0+2 c4 d e f /\nc4 d e f /", "m3434 c4 d e /\nc4 d e /"}) {
+      const std::string music = concat(fill, "c4 d e f /\nL2S.6 g4 a b c /\n", change);
+      const Outcome outcome = compile(music, staves);
+      ASSERT_EQ(outcome.status, 0) << music << '\n' << outcome.console();
+      EXPECT_EQ(braceBalance(outcome.tex()), 0) << music;
+      const std::string bars = outcome.barsTex();
+      EXPECT_THAT(bars, HasSubstr("}}\\advance\\barno1\n")) << music;
+      EXPECT_THAT(bars, Not(HasSubstr("\\stoppiece}}"))) << music;
+      EXPECT_THAT(bars, Not(HasSubstr("\\endpiece}}"))) << music;
+      if (change.starts_with('K')) {
+        EXPECT_THAT(bars, HasSubstr("\\advance\\barno1\n\\generalsignature{2}"));
+      }
+    }
+  }
+}
+
 // The piece ends while no box is open: a request that waited past a page start and a key change, and boxes
 // that a movement change has closed. The last bar line closes no group.
 TEST(PageBreak, ThePieceEndClosesOnlyAnOpenBox) {
