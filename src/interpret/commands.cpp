@@ -28,8 +28,15 @@ void Interpreter::interpret(const KeyCommand& command) {
         transpositions_[entry.instrument] = entry.transposition;
         keys.push_back({entry.instrument, entry.key});
       }
-      // Those of the first block are in the preamble already.
-      if (!inFirstBlock_) state_.key.instrumentKeys = std::move(keys);
+      // Those of the first block are in the preamble already. A later one is written with the block's key
+      // change, or else at its next note as a change of those instruments' signatures only.
+      if (inFirstBlock_) return;
+      state_.key.instrumentKeys = std::move(keys);
+      if (!keyChangedInBlock_) {
+        keyChangedInBlock_ = true;
+        state_.key.instrumentsOnly = true;
+        cursor_.upcoming.keyChange = true;
+      }
       return;
     }
     case KeyCommand::Kind::transposition:
@@ -42,6 +49,8 @@ void Interpreter::interpret(const KeyCommand& command) {
       midi_.changeKey(command.key + transpositionKeyOffset_, cursor_.time);
       state_.key.previous = state_.key.signature;
       state_.key.signature = command.key + transpositionKeyOffset_;
+      state_.key.instrumentsOnly = false;
+      keyChangedInBlock_ = true;
       // A change before the first note of the piece gives the key that the preamble opens in.
       if (command.opensPiece) {
         state_.key.previous = state_.key.signature;

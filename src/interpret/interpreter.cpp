@@ -76,6 +76,7 @@ void Interpreter::startBlock(const ScannedBlock& scanned) {
   buildStaves();
   pendingEndSign_.reset();
   repeatedBeams_.reset();
+  keyChangedInBlock_ = false;
   openVoice(0, false);
   cursor_.upcoming.signs = std::exchange(carriedSigns_, {});
 }

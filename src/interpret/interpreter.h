@@ -177,6 +177,7 @@ class Interpreter {
 
   // What lasts for the pass.
   bool inFirstBlock_ = true;
+  bool keyChangedInBlock_ = false;  // "K+0+2", or a "Ki" after the first block
   Style style_;
   std::vector<int> transpositions_;  // steps, for each instrument of the header
   SourcePosition symbolPosition_;    // of the symbol being interpreted, for the errors it may cause

@@ -19,6 +19,7 @@ struct KeyState {
   int previous = 0;             // the signature before the last "K+0+2", whose naturals cancel it
   bool ignoreNaturals = false;  // "Kn"
   std::vector<InstrumentKey> instrumentKeys;  // "Ki" after the first block, pending
+  bool instrumentsOnly = false;               // the change is a "Ki" alone: the signature stays
 };
 
 struct MeterState {

@@ -10,6 +10,7 @@
 #include "support/numeric.h"
 #include "tex/arguments.h"
 #include "tex/clef_text.h"
+#include "tex/key_text.h"
 
 namespace kwt {
 namespace {
@@ -120,8 +121,11 @@ void writeMidBarSigns(const Note& note, float headWidth, float barSkip, SystemTo
   totals.replacedSkips -= barSkip;
 }
 
-void writeKeyChange(const KeyState& key, TexDocument& document) {
-  document.line("\\generalsignature{", key.signature < 0 ? "-" : "", std::abs(key.signature), "}%");
+void writeKeyChange(KeyState& key, TexDocument& document) {
+  if (!key.instrumentsOnly)
+    document.line("\\generalsignature{", key.signature < 0 ? "-" : "", std::abs(key.signature), "}%");
+  for (const InstrumentKey& instrument : key.instrumentKeys) document.line(setSignLine(instrument));
+  key.instrumentKeys.clear();
   if (key.ignoreNaturals) document.line("\\ignorenats%");
   document.line("\\zchangecontext\\addspace{-.5\\afterruleskip}%");
 }

@@ -31,8 +31,8 @@ void writeSmallClef(Clef clef, float spacePoints, OutputLine& line);
 void writeMidBarSigns(const Note& note, float headWidth, float barSkip, SystemTotals& totals,
                       TexDocument& document);
 
-/// A key change inside a bar.
-void writeKeyChange(const KeyState& key, TexDocument& document);
+/// A key change inside a bar, with the pending keys of single instruments, which it uses up.
+void writeKeyChange(KeyState& key, TexDocument& document);
 
 /// A pending heading and tempo text, written with the top staff. Clears them.
 void writeHeadingTexts(BarTexts& texts, bool startsLaterSystem, int barNumberHeight, OutputLine& line);

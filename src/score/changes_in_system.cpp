@@ -31,7 +31,7 @@ void ScoreWriter::writeKeyChangeInSystem(const Block& block, int index) {
   if (state_.meter.changePending) {
     takeMeterChange();
     writeMeter();
-    document_.line(signatureText(state_.key.signature));
+    if (!state_.key.instrumentsOnly) document_.line(signatureText(state_.key.signature));
     writeInstrumentKeys();
     writeIgnoreNaturals();
     document_.line("\\xchangecontext%");
@@ -103,7 +103,8 @@ void ScoreWriter::writeIgnoreNaturals() {
 }
 
 std::string ScoreWriter::keyAtBarLine() const {
-  return concat("\\xbar\\addspace{-\\afterruleskip}", signatureText(state_.key.signature));
+  return concat("\\xbar\\addspace{-\\afterruleskip}",
+                state_.key.instrumentsOnly ? "%" : signatureText(state_.key.signature));
 }
 
 }  // namespace kwt

@@ -70,7 +70,8 @@ void ScoreWriter::changeMovement(BarOpening& opening) {
   if (opening.keyChange) {
     opening.keyChange = false;
     const int key = state_.key.signature;
-    document_.line("\\generalsignature{", key < 1 ? padded(key, 2) : concat(key), "}%");
+    if (!state_.key.instrumentsOnly)
+      document_.line("\\generalsignature{", key < 1 ? padded(key, 2) : concat(key), "}%");
     writeInstrumentKeys();
   }
   if (movement.indent) {

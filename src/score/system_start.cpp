@@ -208,7 +208,7 @@ bool ScoreWriter::endPage(const BarOpening& opening) {
   if (closesBox) {
     document_.line("}}\\advance\\barno", barsInBox());
     if (opening.keyChange) {
-      document_.line(signatureText(state_.key.signature));
+      if (!state_.key.instrumentsOnly) document_.line(signatureText(state_.key.signature));
       for (const InstrumentKey& key : instrumentKeys) document_.line(setSignLine(key));
     }
   }

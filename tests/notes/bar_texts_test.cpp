@@ -61,9 +61,18 @@ TEST(MidBarSigns, LinesAndTheRoomTheyTake) {
 
 TEST(KeyChange, SignatureAndNaturals) {
   TexDocument document(true);
-  writeKeyChange({.signature = -3, .ignoreNaturals = true}, document);
+  KeyState key{.signature = -3, .ignoreNaturals = true};
+  writeKeyChange(key, document);
   EXPECT_EQ(document.text(),
             "\\generalsignature{-3}%\n\\ignorenats%\n\\zchangecontext\\addspace{-.5\\afterruleskip}%\n");
+}
+
+TEST(KeyChange, TheKeysOfSingleInstrumentsAreWrittenOnce) {
+  TexDocument document(true);
+  KeyState key{.signature = 1, .instrumentKeys = {{1, -3}}, .instrumentsOnly = true};
+  writeKeyChange(key, document);
+  EXPECT_EQ(document.text(), "\\setsign2{-3}%\n\\zchangecontext\\addspace{-.5\\afterruleskip}%\n");
+  EXPECT_TRUE(key.instrumentKeys.empty());
 }
 
 TEST(HeadingTexts, WrittenOnceAtTheirHeight) {

@@ -117,6 +117,20 @@ TEST(WritingPass, ChangesKeyAndMeterInsideASystem) {
   });
 }
 
+TEST(WritingPass, ALaterInstrumentKeyChangesThatInstrumentsSignatureAlone) {
+  expectMusic({{"c44 d e f /\nc4 d e f /\nKi2+0-3 c44 d e f /\nc4 d e f /",
+                "% Bar count 2\n\\xbar\\addspace{-\\afterruleskip}\\setsign2{-3}"
+                "\\zchangecontext\\addspace{-.5\\afterruleskip}\\pnotes"},
+               {"c44 d e f /\nc4 d e f /\nKi2+0-3 K+0+1 c44 d e f /\nc4 d e f /",
+                "\\generalsignature{1}\\setsign2{-3}\\zchangecontext"}},
+              {.clefs = "bt"});
+  // At a line break it is written as a key change is there.
+  expectMusic({{"c44 d e f /\nc4 d e f /\nL2 Ki2+0-3 c44 d e f /\nc4 d e f /",
+                "\\xbar\\addspace{-\\afterruleskip}\\setsign2{-3}\\advance\\barno-1"
+                "\\xchangecontext\\addspace{-\\afterruleskip}\\zstoppiece\\KWTbarnotrue\\contpiece\\pnotes"}},
+              {.clefs = "bt", .systems = 2});
+}
+
 TEST(WritingPass, AKeyChangeBeforeTheFirstNoteIsTheKeyThePieceOpensIn) {
   // A later change is counted from the header's key; three sharps raise the bar numbers.
   const Outcome outcome = compile("K+0+3 c4 d e f /\nK+0-1 g4 a b c /");
