@@ -179,10 +179,12 @@ void report(const Score& score, const std::string& kwt, const fs::path& folder) 
   const Measure optimised = notes <= kMostNotesOptimised
                                 ? measure({kwt, "-o", score.name}, folder, kOptimiserRuns)
                                 : Measure{.skipped = true};
-  std::printf("%-24s %7d %9s %8s %10s %11s %9s", score.name.c_str(), notes,
+  const Measure optimisedRatio = normal.failed ? Measure{.failed = true} : optimised;
+  std::printf("%-24s %7d %9s %8s %10s %11s %9s %7s", score.name.c_str(), notes,
               cell(normal, normal.milliseconds).c_str(), cell(normal, normal.mebibytes).c_str(),
               cell(normal, 1000 * normal.milliseconds / notes).c_str(),
-              cell(optimised, optimised.milliseconds).c_str(), cell(optimised, optimised.mebibytes).c_str());
+              cell(optimised, optimised.milliseconds).c_str(), cell(optimised, optimised.mebibytes).c_str(),
+              cell(optimisedRatio, optimised.milliseconds / normal.milliseconds).c_str());
   if (score.peerFile) {
     fs::copy_file(*score.peerFile, folder / "peer.abc", fs::copy_options::overwrite_existing);
     const Measure typeset = measure({"abcm2ps", "peer.abc", "-O", "peer.ps"}, folder);
@@ -226,11 +228,11 @@ int main(int argc, char** argv) {
   }
 
   std::printf(
-      "Medians of %d runs (%d of kwt -o); times in ms, memory in MiB (peak resident), \"ratio\" = kwt / "
-      "(abcm2ps + abc2midi)\n",
+      "Medians of %d runs (%d of kwt -o); times in ms, memory in MiB (peak resident), \"-o runs\" = kwt -o / "
+      "kwt, \"ratio\" = kwt / (abcm2ps + abc2midi)\n",
       kRuns, kOptimiserRuns);
-  std::printf("%-24s %7s %9s %8s %10s %11s %9s %9s %8s %9s %8s %6s\n", "score", "notes", "kwt", "kwt MiB",
-              "us/note", "kwt -o", "-o MiB", "abcm2ps", "MiB", "abc2midi", "MiB", "ratio");
+  std::printf("%-24s %7s %9s %8s %10s %11s %9s %7s %9s %8s %9s %8s %6s\n", "score", "notes", "kwt", "kwt MiB",
+              "us/note", "kwt -o", "-o MiB", "-o runs", "abcm2ps", "MiB", "abc2midi", "MiB", "ratio");
   for (const Score& score : scores) report(score, kwt, folder);
   fs::remove_all(folder);
   return 0;
