@@ -1,6 +1,7 @@
 // Notes, rests, chord notes and tuplets.
 
 #include <algorithm>
+#include <memory>
 
 #include "interpret/interpreter.h"
 #include "support/errors.h"
@@ -75,7 +76,10 @@ void Interpreter::interpret(const NoteSymbol& symbol, const SourcePosition& posi
   if (!isMember) followRepeatedBeamsBefore();
 
   voice().notes.push_back(std::move(cursor_.upcoming));
-  cursor_.upcoming = {};
+  // The next note starts blank. Made afresh in place: assigning `Note{}` would build a whole note besides
+  // and move each of its members over, for every note of the score.
+  std::destroy_at(&cursor_.upcoming);
+  std::construct_at(&cursor_.upcoming);
   Note& note = voice().notes.back();
   static_cast<NoteOptions&>(note) = symbol.options;
   note.position = position;
