@@ -175,6 +175,7 @@ BarEnd barEndSpace(const BarLayout& bar, const SystemMetrics& system) {
   BarEnd end;
   const Segment& last = bar.segments.back();
   end.lastStepSkips = system.law.skips(last.step) * last.squeeze;
+  end.voices.reserve(bar.voices.size());
   for (int voice = 0; voice < countOf(bar.voices); ++voice) {
     const BarVoice& barVoice = bar.voices[voice];
     const int index = countOf(barVoice.notes) - 1;
