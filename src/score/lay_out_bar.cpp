@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <ranges>
+#include <span>
 #include <vector>
 
 #include "support/errors.h"
@@ -285,8 +285,10 @@ void BarBuilder::addBeams(BeatGrouping beats) {
   // The repeat signs inside the bar, which the first voice carries.
   std::vector<int> repeats;
   if (!bar_.voices.empty()) {
-    for (const Note& note : bar_.voices[0].notes | std::views::drop(1)) {
-      if (note.signs.leftRepeat || note.signs.rightRepeat) repeats.push_back(nearest(note.placed.time));
+    const std::span<const Note> notes = bar_.voices[0].notes;
+    for (int i = 1; i < countOf(notes); ++i) {
+      if (notes[i].signs.leftRepeat || notes[i].signs.rightRepeat)
+        repeats.push_back(nearest(notes[i].placed.time));
     }
   }
   std::vector<SlotMask> forced(beats.groups);
