@@ -38,6 +38,11 @@ void ErrorDisplay::show(const SourcePosition& position, std::string_view message
   console_.printAndLog(indent + 'v').printAndLog(' ' + excerpt.text).printAndLog(indent + '^');
 }
 
+void ErrorDisplay::warn(const SourcePosition& position, std::string_view message) {
+  console_.print().print().say("*********WARNING*********");
+  show(position, message);
+}
+
 OutputFile ErrorDisplay::lineNumberFile() const {
   return {"kwtaerr.dat", padded(lastLineNumber_, 6) + '\n'};
 }

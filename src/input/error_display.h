@@ -16,6 +16,9 @@ class ErrorDisplay {
   /// Shows the message up to its first "!".
   void show(const SourcePosition& position, std::string_view message);
 
+  /// A warning, after which the run goes on: a heading on the console, then the message shown as an error.
+  void warn(const SourcePosition& position, std::string_view message);
+
   /// The file that lets an editor jump to the line shown last; it holds 0 when there is none.
   OutputFile lineNumberFile() const;
 

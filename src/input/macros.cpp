@@ -8,8 +8,7 @@ void Macros::scanCommand(bool inFirstVoice) {
   const char action = reader_.next();
   if (action == ' ') return;  // the closing "M" was found when its line was fetched
   if (action == 'S' && !inFirstVoice) {
-    console_.print().print().say("*********WARNING*********");
-    display_.show(reader_.position(), R"("MS..." only put in parts by voxsplit if in voice #1!)");
+    display_.warn(reader_.position(), R"("MS..." only put in parts by voxsplit if in voice #1!)");
   }
   if (!isOneOf(action, "RSP")) reader_.fail(R"(Illegal character after "M" (macro)!)");
 

@@ -11,8 +11,7 @@ namespace kwt {
 /// Input macros: "MR1 … M" records text while it is read, "MS1 … M" saves it unread, "MP1" reads it again.
 class Macros {
  public:
-  Macros(Reader& reader, ErrorDisplay& display, Console& console)
-      : reader_(reader), display_(display), console_(console) {}
+  Macros(Reader& reader, ErrorDisplay& display) : reader_(reader), display_(display) {}
 
   /// Carries out the command whose "M" has just been read.
   void scanCommand(bool inFirstVoice);
@@ -24,7 +23,6 @@ class Macros {
 
   Reader& reader_;
   ErrorDisplay& display_;
-  Console& console_;
   std::array<std::optional<Stretch>, kMacroCount> recorded_;
 };
 

@@ -18,7 +18,7 @@ struct Source {
       : lines(std::move(name), std::move(contents), console),
         display(lines, console),
         reader(lines),
-        macros(reader, display, console),
+        macros(reader, display),
         includes(lines, reader, host, console) {}
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;

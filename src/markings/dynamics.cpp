@@ -214,11 +214,9 @@ void DynamicsWriter::write(const NoteSite& site, Pen& pen) {
   }
 }
 
-void DynamicsWriter::finish(TexDocument& document, Console& console) {
+void DynamicsWriter::finish(TexDocument& document) {
   for (const auto& [key, hairpin] : open_) {
-    if (!hairpin.startLevel) continue;
-    document.fill(*hairpin.startLevel, argument(hairpin.level + hairpin.raise));
-    console.report("WARNING: hairpin never ended, drawn to the end of the piece");
+    if (hairpin.startLevel) document.fill(*hairpin.startLevel, argument(hairpin.level + hairpin.raise));
   }
   open_.clear();
 }

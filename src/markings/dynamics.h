@@ -20,8 +20,8 @@ class DynamicsWriter {
   /// level of its start and ends the output line. With 24 PostScript hairpins open, a 25th stops the run.
   void write(const NoteSite& site, Pen& pen);
 
-  /// Settles the hairpins that the piece leaves open, with a warning.
-  void finish(TexDocument& document, Console& console);
+  /// Settles the hairpins that the piece leaves open; the scanner has warned of them.
+  void finish(TexDocument& document);
 
  private:
   /// A hairpin that has started and not yet ended. Hairpins belong to a voice line of a staff.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "input/error_display.h"
 #include "input/reader.h"
@@ -36,6 +38,9 @@ struct ScanState {
   std::optional<SourcePosition> markForNextNote;
   /// "(" or "{", until the next note of the voice, or a chord note of the last one, where the slur starts.
   std::optional<SourcePosition> slurForNextNote;
+
+  /// "D<" or "D>" that no second one of its voice line has ended yet, by staff and second voice.
+  std::map<std::pair<int, bool>, SourcePosition> openHairpins;
 
   /// A note has one grace group before it ("G") and one after it ("GA" or "GW") at most.
   bool nextNoteHasGraces = false;

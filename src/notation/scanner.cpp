@@ -72,6 +72,12 @@ void MusicScanner::scan() {
   }
   commands_.finish();
   score_.tail = symbols_.take();
+  // A PostScript hairpin must know where it ends; the writing pass draws an open one to the end.
+  if (score_.settings.slurStyle == SlurStyle::postScript) {
+    for (const auto& [line, start] : state_.openHairpins) {
+      source_.display.warn(start, "Hairpin never ended, drawn to the end of the piece!");
+    }
+  }
 }
 
 void MusicScanner::scanSymbol(char first) {
@@ -170,7 +176,7 @@ void MusicScanner::checkVoiceLine() {
   if (state_.forcedBeamOpen) reader_.fail("Block ended with forced beam open!");
   timing_.endVoice();
   for (const std::optional<SourcePosition>& mark : {state_.markForNextNote, state_.slurForNextNote}) {
-    if (mark) source_.display.show(*mark, "WARNING: No note follows this mark in its voice; it is lost!");
+    if (mark) source_.display.warn(*mark, "No note follows this mark in its voice; it is lost!");
   }
   state_.settleMarks();
 }

@@ -114,7 +114,7 @@ BarEnd BarWriter::write(BarLayout& bar, const BarPlace& place, const SystemMetri
 }
 
 void BarWriter::finish() {
-  dynamics_.finish(pen_.document, console_);
+  dynamics_.finish(pen_.document);
 }
 
 BarEnd BarWriting::write() {

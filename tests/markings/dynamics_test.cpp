@@ -127,9 +127,7 @@ TEST(Hairpins, PostScriptStyleNumbersThoseOpenAtOnce) {
     bar.block.voices[0].staff = staff;
     dynamics.write(bar.site(0), bar.pen);
   }
-  MemoryHost host;
-  Console console(host);
-  dynamics.finish(bar.document, console);
+  dynamics.finish(bar.document);
   const std::string text = bar.text();
   EXPECT_NE(text.find("\\Icresc9{-5}{1.2}\\Icresc{10}{-5}{1.2}"), std::string::npos) << text;
   EXPECT_TRUE(text.ends_with("\\Icresc{12}{-5}{1.2}")) << text;
@@ -149,17 +147,13 @@ TEST(Hairpins, EndWithTheNumberTheyStartedWith) {
   EXPECT_EQ(bar.text(), "\\hpstrt30\\hpcend3{-5}0");
 }
 
-TEST(Hairpins, LeftOpenAreFilledInWithAWarning) {
+TEST(Hairpins, LeftOpenAreFilledIn) {
   OneBar bar;
   bar.add(with(noteAt(30), {kCrescendo}));
   DynamicsWriter dynamics(SlurStyle::postScript, 20);
   dynamics.write(bar.site(0), bar.pen);
-  MemoryHost host;
-  Console console(host);
-  dynamics.finish(bar.document, console);
-  console.flush();
+  dynamics.finish(bar.document);
   EXPECT_EQ(bar.text(), "\\Icresc1{-5}{1.2}");
-  EXPECT_EQ(host.console, " WARNING: hairpin never ended, drawn to the end of the piece\n");
 }
 
 }  // namespace

@@ -77,12 +77,31 @@ TEST(VoiceLines, EndWithChecksOfWhatIsStillOpen) {
   EXPECT_THAT(console, HasSubstr("WARNING: Block ended with sticky stemshrink still on"));
 }
 
+TEST(VoiceLines, WarnOnceOfAPostScriptHairpinThatNeverEnds) {
+  const std::string warning =
+      "\n\n *********WARNING*********\n\n\n ERROR in line 6, bar 2 Hairpin never ended, drawn to the end of "
+      "the piece\n    v\n c4 D< d e f /";
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"song"}, {"-o", "song"}}) {
+    const Outcome outcome = compileText(scoreText("Ap c4 d D< e f D< /\nc4 D< d e f /"), arguments);
+    ASSERT_EQ(outcome.status, 0) << outcome.console();
+    EXPECT_THAT(outcome.console(), HasSubstr(warning));
+    EXPECT_EQ(outcome.console().find(warning), outcome.console().rfind(warning));
+    EXPECT_THAT(outcome.log(), HasSubstr("\n ERROR in line 6, bar 2 Hairpin never ended"));
+  }
+  // Ended, or with font hairpins that need no end, there is nothing to say.
+  EXPECT_THAT(compile("Ap c4 D< d e f D< /").console(), Not(HasSubstr("WARNING")));
+  EXPECT_THAT(compile("c4 D< d e f /").console(), Not(HasSubstr("WARNING")));
+}
+
 TEST(VoiceLines, WarnOfAMarkThatNoNoteFollows) {
   for (const std::string_view music :
        {"c0 Gc /", "c0 \\mark\\ /", "c0 \"la\" /", "c0 K+0+1 /", "c0 V1 /", "c0 ( /", "c0 { /"}) {
     std::string console;
     scanText(scoreText(music), &console);
-    EXPECT_THAT(console, HasSubstr("WARNING: No note follows this mark in its voice; it is lost")) << music;
+    EXPECT_THAT(console,
+                HasSubstr("\n\n *********WARNING*********\n\n\n ERROR in line 5, bar 2 No note follows "
+                          "this mark in its voice; it is lost\n    v\n"))
+        << music;
   }
   // A left repeat or a clef change before the last "/" is shown at the next block instead; a slur start
   // before a chord note starts at that chord note.

@@ -77,6 +77,7 @@ void scanDynamic(ScanContext& context) {
   Reader& reader = context.reader;
   if (!context.timing.voiceHasNotes())
     reader.fail(R"("D" must not come before any notes have been entered!)");
+  const SourcePosition where = reader.position();
   DynamicSymbol symbol;
   if (reader.peek() == '"') {
     readText(reader, symbol.dynamic);
@@ -84,6 +85,11 @@ void scanDynamic(ScanContext& context) {
     readMark(reader, symbol.dynamic);
   }
   readOffsets(reader, symbol);
+  if (symbol.dynamic.isHairpin()) {
+    // The next hairpin of the voice line ends this one.
+    const std::pair<int, bool> line{context.timing.staff(), context.timing.inSecondVoice()};
+    if (!context.state.openHairpins.erase(line)) context.state.openHairpins.emplace(line, where);
+  }
   context.symbols.add(std::move(symbol));
 }
 
