@@ -28,6 +28,9 @@ class MusicScanner {
 
   void scan();
 
+  /// The warnings that are not the layout pass's own: said once, however often the layout pass runs.
+  void warnOncePerRun();
+
  private:
   void scanSymbol(char first);
   bool scanMusic(char first);
@@ -52,6 +55,7 @@ class MusicScanner {
   CommandScanner commands_;
   char lastCharacter_ = ' ';  // the last one read that is not a blank
   bool blockStarted_ = false;
+  std::vector<SourcePosition> lostMarks_;  // "(" or another mark for the next note that no note followed
 };
 
 void MusicScanner::scan() {
@@ -72,6 +76,12 @@ void MusicScanner::scan() {
   }
   commands_.finish();
   score_.tail = symbols_.take();
+}
+
+void MusicScanner::warnOncePerRun() {
+  for (const SourcePosition& mark : lostMarks_) {
+    source_.display.warn(mark, "No note follows this mark in its voice; it is lost!");
+  }
   // A PostScript hairpin must know where it ends; the writing pass draws an open one to the end.
   if (score_.settings.slurStyle == SlurStyle::postScript) {
     for (const auto& [line, start] : state_.openHairpins) {
@@ -176,7 +186,7 @@ void MusicScanner::checkVoiceLine() {
   if (state_.forcedBeamOpen) reader_.fail("Block ended with forced beam open!");
   timing_.endVoice();
   for (const std::optional<SourcePosition>& mark : {state_.markForNextNote, state_.slurForNextNote}) {
-    if (mark) source_.display.warn(*mark, "No note follows this mark in its voice; it is lost!");
+    if (mark) lostMarks_.push_back(*mark);
   }
   state_.settleMarks();
 }
@@ -256,8 +266,10 @@ Score scanScore(Source& source, Console& console, const BlockHandler& onBlock) {
   score.settings.hasGlobalInclude = source.includes.insertGlobal();
   score.globalIncludeSaid = console.takeRecording();
   console.startRecording();
-  MusicScanner(source, console, score, onBlock).scan();
+  MusicScanner scanner(source, console, score, onBlock);
+  scanner.scan();
   score.musicSaid = console.takeRecording();
+  scanner.warnOncePerRun();
   checkInstrumentStaves(score);
   score.lineCount = source.lines.size();
   return score;

@@ -103,6 +103,10 @@ TEST(VoiceLines, WarnOfAMarkThatNoNoteFollows) {
                           "this mark in its voice; it is lost\n    v\n"))
         << music;
   }
+  // The optimiser runs the layout pass again and again; the warning is said once.
+  const std::string optimised = compileText(scoreText("c0 ( /"), {"-o", "song"}).console();
+  EXPECT_NE(optimised.find("it is lost"), std::string::npos);
+  EXPECT_EQ(optimised.find("it is lost"), optimised.rfind("it is lost"));
   // A left repeat or a clef change before the last "/" is shown at the next block instead; a slur start
   // before a chord note starts at that chord note.
   for (const std::string_view music : {"c2 Rl Cb d /", "c0 Rl /\nc0 /", "c0 Cb /\nc0 /", "c2 ( ze d ) /"}) {
