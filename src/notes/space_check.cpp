@@ -172,7 +172,11 @@ void SpaceCheck::checkEvent(int segment, int event, bool clefsAtStart) {
   if (!needs.any()) return;
 
   const float head = staff.sizeFactor * system_.headWidth;
-  const bool cautionary = note.cautionary || (note.accidental && note.accidental->cautionary);
+  // A "c" on the main note or on any of its chord notes widens the room for every accidental of the chord.
+  const auto isCautionary = [](const HeadOptions& options) {
+    return options.cautionary || (options.accidental && options.accidental->cautionary);
+  };
+  const bool cautionary = isCautionary(note) || std::ranges::any_of(note.chord, isCautionary);
   const float accidental = style.accidentalSpace * (cautionary ? kCautionaryFactor : 1.0F);
   const float accidentalPoints = needs.anyAccidental() ? accidental * head : 0;
 

@@ -131,6 +131,23 @@ TEST(SpaceCheck, AClefChangeInsideTheBarTakesRoomForTheWholeClef) {
   EXPECT_FLOAT_EQ(check.clefSpace(0), 0);
 }
 
+TEST(SpaceCheck, ACautionaryChordNoteWidensTheRoomOfTheChordsAccidentals) {
+  const auto askedPoints = [](bool cautionary) {
+    BarFixture fixture;
+    fixture.system.pointsPerSkip = 1;
+    Note& note = fixture.add(noteAt(29));
+    ChordNote& chordNote = note.chord.emplace_back();
+    chordNote.level = 31;
+    chordNote.accidental = Accidental{.kind = AccidentalKind::sharp, .cautionary = cautionary};
+    chordNote.cautionary = cautionary;
+    fixture.write();
+    EXPECT_EQ(fixture.totals.extraSpaces.size(), 1U);
+    return fixture.totals.extraSpaces.empty() ? 0.0F : fixture.totals.extraSpaces[0].points;
+  };
+  // 1.4 times the accidental's 0.7 heads of 6 points.
+  EXPECT_NEAR(askedPoints(true) - askedPoints(false), 0.4F * 0.7F * 6, 1e-4F);
+}
+
 TEST(SpaceCheck, AUserSpaceAskedFirstStaysOnTopOfTheRoomThatFollows) {
   BarFixture fixture(2);
   fixture.system.pointsPerSkip = 1;
