@@ -94,6 +94,13 @@ TEST(WrittenBars, TupletsTremolosAndRestOffsets) {
   });
 }
 
+TEST(WrittenBars, EveryTupletThatBeginsInsideABeamIsNumbered) {
+  // One that a rest begins too; the next one takes its own number and place.
+  expectMusic({{"[ c8 r8x3 e f g4x5 a b c d ] r4 /",
+                "\\pnotes{1.15}\\xnum{1.15}a3\\qs\\nbbu1\\qb1e\\qb1f\\en\\pnotes{1.26}\\xnum{2.63}{''b}5"}},
+              {.meter = "3 4 3 4"});
+}
+
 TEST(WrittenBars, KeyboardRestsClearTheOtherVoice) {
   // A rest in a beam group is placed by the value its beams print, here an eighth, as a plain eighth is.
   expectMusic({

@@ -263,8 +263,11 @@ std::string innerBeamedNote(BeamContext& c) {
     }
   } else if (beams.bracketed || note.isRest) {
     if (note.isRest) {
+      // A tuplet that a rest begins inside the beam is numbered there, as one that a note begins.
+      std::string number;
+      if (!beams.bracketed && note.tuplet && c.index() > c.group.first) number = startInnerTuplet(c);
       FigureDrops unused;
-      return plainNoteText(c.site, printedValue(levels), c.pen, unused);
+      return number + plainNoteText(c.site, printedValue(levels), c.pen, unused);
     }
     const bool afterDotted = c.noteAt(c.index() - 1).dottedInTuplet;
     const int plain = printedValue(levels);
