@@ -57,6 +57,12 @@ TEST(WrittenBars, PlainRestAfterBarLongRestLastsTheBar) {
   }
 }
 
+TEST(WrittenBars, TheResumedPartOfAJumpedBeamEndsItsLevelsOnTheOpenBeam) {
+  // The beam is voice 1's; the sixteenth's level ends there too, on the side the resumed part flips to.
+  expectMusic({{"r4 [ c84 d ]j r2 /\nr2 [j c8 d1 ] r1 r4 /", "&\\tbbl1\\tbl1\\qb1d\\qs\\en"}},
+              {.clefs = "tt"});
+}
+
 TEST(WrittenBars, BeamGroupsWithRestsKeepEveryNote) {
   expectMusic({
       {"[ r8 c d e ] f4 g4 /",

@@ -350,21 +350,24 @@ std::string lastBeamedNote(BeamContext& c) {
     c.group.stem = opposite(c.group.stem);
     beams.lastBeyond = false;
   }
+  // The resumed part of a jumped beam ends on the beam that is open, that of the voice it began in.
+  const bool endsJumpedPart = c.continuesJump();
+  const Stem stem = endsJumpedPart ? opposite(c.stem()) : c.stem();
+  const int voice = endsJumpedPart ? c.jump.interrupted : c.voiceNumber();
   if (beams.start < c.index()) {
     const Note& before = previousSounding(c);
     const int previousLevels = beamLevels(before);
     if (previousLevels < levels) {
-      for (int k = levels; k > previousLevels; --k) text += macro(c, 't', k, c.stem(), c.voiceNumber());
+      for (int k = levels; k > previousLevels; --k) text += macro(c, 't', k, stem, voice);
     } else if (previous.dottedInTuplet) {
-      text += macro(c, 't', levels + 1, c.stem(), c.voiceNumber());
+      text += macro(c, 't', levels + 1, stem, voice);
     }
   }
-  const bool endsJumpedPart = c.continuesJump();
   if (note.beam.jumpsOut && !c.jump.pending) {
     c.jump = {true, c.voiceNumber(), 0, levels, c.stem()};
   } else if (!note.beam.jumpsOut) {
     if (endsJumpedPart) {
-      text += macro(c, 't', 1, opposite(c.stem()), c.jump.interrupted);
+      text += macro(c, 't', 1, stem, voice);
     } else if (note.isRest) {
       return text + trailingRest(c);
     } else {
@@ -385,9 +388,8 @@ std::string lastBeamedNote(BeamContext& c) {
   }
   const Dots dots = note.inTuplet ? Dots::none : dotsOf(note, note.duration);
   text += dotLetters(dots);
-  const int reference = endsJumpedPart ? c.jump.interrupted : c.voiceNumber();
   if (endsJumpedPart && !note.beam.jumpsOut) c.jump.pending = false;
-  text += beamReference(reference);
+  text += beamReference(voice);
   return text + headEnd(c, dots, pitch);
 }
 
