@@ -88,7 +88,9 @@ void writeRows(const Figure& figure, const FigureMacros& macros, OutputLine& lin
         return;
       }
       line.add(macros.figure, argument(row - 1), '{', accidental->small);
-      writeDigit(following, row, reader, macros, line);
+      // The figure after a small accidental is one piece of the line, which a line end does not split.
+      const std::string_view slash = reader.skipIf('s') ? "\\ligfont" : "";
+      line.add(macros.figure, argument(row), '{', slash, following, '}');
     } else if (c != '_') {
       writeDigit(c, row, reader, macros, line);
     }

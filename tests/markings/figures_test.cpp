@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hand_made_bar.h"
+#include "harness.h"
 
 namespace kwt {
 namespace {
@@ -51,6 +52,15 @@ TEST(Figures, TakeTheirLineRaiseDropAndOffset) {
   EXPECT_EQ(figureText({.text = "6"}, 0, 0.5F), "\\off{-.50\\noteskip}\\Figu0{6}\\off{.50\\noteskip}");
   EXPECT_EQ(figureText({.text = "6"}, 0, 0.0001F), "\\Figu0{6}");
   EXPECT_EQ(figureText({.text = "6"}, 0, 100), "\\off{-100.00\\noteskip}\\Figu0{6}\\off{100.00\\noteskip}");
+}
+
+// A line end may split the pieces of a figure, and a slashed digit, but not the digit after a small
+// accidental.
+TEST(Figures, TheDigitAfterASmallAccidentalStaysWhole) {
+  const Outcome outcome = compile("c44 #6 d #6 e #6 f #6 /", {.clefs = "b"});
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.tex(), Not(HasSubstr("\\Figu0{%\n")));
+  EXPECT_THAT(outcome.tex(), HasSubstr("\\Figu{-1}{\\fsmsh}%\n\\Figu0{6}"));
 }
 
 }  // namespace
