@@ -28,6 +28,8 @@ struct NoteSite {
   Stem ownStem(Level level) const {
     if (note().stem) return *note().stem;
     if (voice().sharesStaff) return voice().isSecond ? Stem::up : Stem::down;
+    // A rest stands for a head far below the staff, or, when "r+n" or "r-n" has moved it, far above.
+    if (note().isRest) return note().restOffset ? Stem::down : Stem::up;
     return naturalStem(static_cast<float>(level), middleLine(), style().bassRule);
   }
   Stem ownStem() const { return ownStem(note().level); }

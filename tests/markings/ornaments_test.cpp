@@ -77,7 +77,8 @@ TEST(Ornaments, OnRestsStandByTheStaff) {
   runCases({
       {"a fermata below", with(restOf(), {ornament(fermataBelow)}), "\\fermatadown f"},
       {"a dot at the rest", with(restOf(), {ornament(staccato)}), "\\lpz{'b}"},
-      {"a dot at a moved rest", with(moved, {ornament(staccato)}), "\\lpz{'d}"},
+      // A moved rest counts as a head above the staff, with its stem down.
+      {"a dot at a moved rest", with(moved, {ornament(staccato)}), "\\upz{'d}"},
       {"an accent above the staff", with(moved, {ornament(accent)}), "\\usf{'e}"},
   });
 }

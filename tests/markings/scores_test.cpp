@@ -26,6 +26,13 @@ TEST(MarkingsInScores, ComeOutAsWritten) {
   });
 }
 
+TEST(MarkingsInScores, AMovedRestCountsAsADownStemAndAnUnmovedOneAsAnUpStem) {
+  expectMusic({
+      {"c44 s r4+4 s c44 s r4 s /", "\\islurd0c\\qu c\\ts0c{-.8}\\raise4\\internote\\qp\\islurd0c\\qu c"},
+      {"r4+4 o. r4 o. r4-4 o. r4 /", "\\upz{'f}\\raise4\\internote\\qp\\lpz b\\qp\\upz{`e}"},
+  });
+}
+
 TEST(MarkingsInScores, KeepWhatWouldOverflowOrBeLost) {
   expectMusic({
       // A note with grace notes on both sides keeps both groups, each as it would stand alone.
