@@ -132,16 +132,18 @@ std::string DynamicsWriter::hairpinHead(const Dynamic& dynamic, const NoteSite& 
   const bool crescendo = dynamic.kind == DynamicKind::crescendo;
   const VoiceKey key{site.voice().staff, site.voice().isSecond};
   if (!dynamic.endsHairpin) {
-    int number = site.voice().number;
-    if (style_ == SlurStyle::postScript) {
-      number = 1;
-      while (std::any_of(open_.begin(), open_.end(),
-                         [number](const auto& entry) { return entry.second.number == number; })) {
-        ++number;
-      }
-      if (number > kHairpinNumbers) {
-        throw FatalError(Transcript().report("Bad place in putdyn, call Dr. Kip"));
-      }
+    // A font hairpin goes by its voice's number, a PostScript one by the lowest free one. Neither takes the
+    // number of a hairpin that another voice still holds open: voice numbers change from block to block.
+    const bool font = style_ == SlurStyle::font;
+    int number = font ? site.voice().number : 1;
+    const auto taken = [&](int candidate) {
+      return std::any_of(open_.begin(), open_.end(), [&](const auto& entry) {
+        return entry.second.number == candidate && !(font && entry.first == key);
+      });
+    };
+    while (taken(number)) ++number;
+    if (style_ == SlurStyle::postScript && number > kHairpinNumbers) {
+      throw FatalError(Transcript().report("Bad place in putdyn, call Dr. Kip"));
     }
     open_[key] = OpenHairpin{.number = number};
     if (style_ == SlurStyle::font) return concat("\\hpstrt", argument(number));

@@ -33,6 +33,18 @@ TEST(MarkingsInScores, AMovedRestCountsAsADownStemAndAnUnmovedOneAsAnUpStem) {
   });
 }
 
+TEST(MarkingsInScores, AFontHairpinTakesNoNumberThatAnOpenOneHolds) {
+  // The treble staff's second voice is voice 3 in the first block and opens a crescendo there; in the second
+  // block voice 3 is the bass staff's second voice, whose crescendo takes the next free number.
+  expectMusic({{"c44 d e f /\nc45 d e f //\ne44 f g a D< /\n"
+                "c44 d e f //\ne44 D< f g D< a /\nc45 d e f //\ne44 f g a D< /",
+                "\\nextvoice\\hpstrt40\\qu{''E}\\qu F\\hpcend4{-3}0\\qu G"},
+               {"c44 d e f /\nc45 d e f //\ne44 f g a D< /\n"
+                "c44 d e f //\ne44 D< f g D< a /\nc45 d e f //\ne44 f g a D< /",
+                "\\qu g\\hpcend3{-3}0\\qu{'a}"}},
+              {.clefs = "bt"});
+}
+
 TEST(MarkingsInScores, KeepWhatWouldOverflowOrBeLost) {
   expectMusic({
       // A note with grace notes on both sides keeps both groups, each as it would stand alone.
