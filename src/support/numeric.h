@@ -33,8 +33,11 @@ constexpr int floorLog2(int value) {
   return static_cast<int>(std::bit_width(static_cast<unsigned>(value))) - 1;
 }
 
+/// A power of two has one bit set, which clearing its lowest set bit removes. std::has_single_bit would count
+/// the bits, which is a library call on processors without an instruction for it, and this runs for every
+/// note.
 constexpr bool isPowerOfTwo(int value) {
-  return value > 0 && std::has_single_bit(static_cast<unsigned>(value));
+  return value > 0 && (value & (value - 1)) == 0;
 }
 
 /// Division that rounds down, also below zero. The divisor is positive.
