@@ -223,10 +223,16 @@ std::string oneOrnament(const Ornament& ornament, const Placement& at, Stem& hea
 std::string ornamentText(std::span<const Ornament> ornaments, const NoteSite& site,
                          const OrnamentedHead& head, PitchText& pitch) {
   const Note& note = site.note();
+  // Each ornament goes to its place in the order at once, after those of the same place: a note has few, and
+  // sorting them afterwards would ask for a buffer every time.
   std::vector<const Ornament*> inOrder;
-  for (const Ornament& ornament : ornaments) inOrder.push_back(&ornament);
-  std::stable_sort(inOrder.begin(), inOrder.end(),
-                   [](const Ornament* a, const Ornament* b) { return placeInOrder(*a) < placeInOrder(*b); });
+  inOrder.reserve(ornaments.size());
+  for (const Ornament& ornament : ornaments) {
+    const auto place = std::upper_bound(
+        inOrder.begin(), inOrder.end(), placeInOrder(ornament),
+        [](OrnamentKind kind, const Ornament* placed) { return kind < placeInOrder(*placed); });
+    inOrder.insert(place, &ornament);
+  }
   const Placement at{
       .level = head.level,
       .middleLine = site.middleLine(),
