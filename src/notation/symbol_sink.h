@@ -15,7 +15,11 @@ class SymbolSink {
 
   const SourcePosition& position() const { return position_; }
 
-  void add(SymbolValue value) { symbols_.push_back({std::move(value), position_}); }
+  /// The symbol's value is made right inside it, which is then moved into the list once.
+  template <class Value>
+  void add(Value&& value) {
+    symbols_.push_back({SymbolValue(std::forward<Value>(value)), position_});
+  }
 
   /// The note or rest added last. A note has been added.
   NoteSymbol& lastNote() {
