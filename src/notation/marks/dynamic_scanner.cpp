@@ -88,7 +88,7 @@ void scanDynamic(ScanContext& context) {
   if (symbol.dynamic.isHairpin()) {
     // The next hairpin of the voice line ends this one.
     const std::pair<int, bool> line{context.timing.staff(), context.timing.inSecondVoice()};
-    if (!context.state.openHairpins.erase(line)) context.state.openHairpins.emplace(line, where);
+    if (context.state.openHairpins.erase(line) == 0) context.state.openHairpins.emplace(line, where);
   }
   context.symbols.add(std::move(symbol));
 }
