@@ -15,6 +15,9 @@ bool Includes::insertGlobal() {
 
 void Includes::insertNamed() {
   if (!reader_.isPlaying()) {
+    // The file is inserted once, by the one scan of the score, so a run of the optimiser that says again
+    // what the scan said does not say this.
+    console_.pauseRecording();
     console_.printAndLog();
     const std::string path = locate(std::string(reader_.line().substr(reader_.column())));
     if (lines_.isBeingRead(path, lines_[reader_.lineIndex()].file)) {
@@ -22,6 +25,7 @@ void Includes::insertNamed() {
     }
     console_.report("Opening normal include file " + path);
     insert(path);
+    console_.resumeRecording();
   } else if (const int line = reader_.lineIndex();
              line + 1 == lines_.size() || lines_[line + 1].file <= lines_[line].file) {
     // A macro made with "MR" holds the included lines already; one made with "MS" has never been read.

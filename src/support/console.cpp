@@ -33,7 +33,7 @@ Transcript Console::takeRecording() {
 }
 
 void Console::textAdded(std::string_view consoleText, std::string_view logText) {
-  if (recording_ && !showingProgress_) {
+  if (recording_ && recordingPauses_ == 0) {
     recordedConsole_ += consoleText;
     recordedLog_ += logText;
   }
@@ -45,7 +45,7 @@ void Console::startProgress() {
 }
 
 void Console::showBar(int number) {
-  showingProgress_ = true;
+  pauseRecording();
   const std::string item = concat("  Bar ", number);
   if (progressColumn_ + countOf(item) > kLastProgressColumn) {
     printAndLog();
@@ -53,15 +53,15 @@ void Console::showBar(int number) {
   }
   continueLine(item);
   progressColumn_ += countOf(item);
-  showingProgress_ = false;
+  resumeRecording();
 }
 
 void Console::showMultibarRest(int firstBar, int barCount) {
-  showingProgress_ = true;
+  pauseRecording();
   printAndLog();
   printAndLog(concat(" Multibar rest, bars", padded(firstBar, 4), '-', padded(firstBar + barCount - 1, 4)));
   progressColumn_ = 0;
-  showingProgress_ = false;
+  resumeRecording();
 }
 
 }  // namespace kwt

@@ -26,6 +26,10 @@ class Console : public Transcript {
   /// What was said since `startRecording`, to be said again with `add`.
   Transcript takeRecording();
 
+  /// What is said from `pauseRecording` to `resumeRecording` is not kept either. Pauses may nest.
+  void pauseRecording() { ++recordingPauses_; }
+  void resumeRecording() { --recordingPauses_; }
+
   /// Makes the next progress item open a new line, as the first of each pass does.
   void startProgress();
 
@@ -40,8 +44,8 @@ class Console : public Transcript {
 
   Host& host_;
   int progressColumn_ = 0;
-  bool showingProgress_ = false;
   bool recording_ = false;
+  int recordingPauses_ = 0;
   std::string recordedConsole_;
   std::string recordedLog_;
 };

@@ -124,6 +124,17 @@ TEST(Optimiser, EchoesTheGlobalIncludeFileAgainBeforeRefusingIt) {
   EXPECT_LT(outcome.console().rfind(echo), outcome.console().rfind(" Sorry"));
 }
 
+TEST(Optimiser, SaysANamedIncludeOnceAsItIsInsertedOnce) {
+  MemoryHost host;
+  host.files["defs.kwt"] = "% a comment\n";
+  host.files["song.kwt"] = scoreText("ARdefs.kwt\n" + unevenPiece(), {.systems = 3});
+  const Outcome outcome = runOn(std::move(host), {"-o", "song"});
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_EQ(occurrences(outcome.console(), " Opening normal include file defs.kwt"), 1);
+  EXPECT_EQ(occurrences(outcome.log(), "Closing defs.kwt"), 1);
+  EXPECT_THAT(outcome.console(), HasSubstr(" Optimum located"));
+}
+
 TEST(Optimiser, RefusesAPieceWithoutAPageCount) {
   Staves staves;
   staves.pages = 0;
