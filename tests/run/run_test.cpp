@@ -1,5 +1,10 @@
 #include "run/run.h"
 
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "harness.h"
 #include "support/text.h"
 
@@ -20,6 +25,38 @@ TEST(Run, BannerAndInputFileOpenTheConsoleAndTheLog) {
   const std::string opening = "Opening " + blankFilled("song.kwt", 47);
   EXPECT_THAT(outcome.console(), testing::StartsWith(concat(' ', kBanner, "\n ", opening, '\n')));
   EXPECT_THAT(outcome.log(), testing::StartsWith(concat(kBanner, '\n', opening, '\n')));
+}
+
+/// A host in memory that notes what the console showed when the score was read and when the files were
+/// put in place.
+struct WatchingHost final : Host {
+  MemoryHost inner;
+  std::string shownAtRead;
+  std::string shownAtSave;
+
+  bool exists(const std::string& path) override { return inner.exists(path); }
+  std::optional<std::string> readFile(const std::string& path) override {
+    shownAtRead = inner.console;
+    return inner.readFile(path);
+  }
+  std::optional<std::string> replaceFiles(std::span<const OutputFile> files) override {
+    shownAtSave = inner.console;
+    return inner.replaceFiles(files);
+  }
+  std::string environmentVariable(const std::string& name) override {
+    return inner.environmentVariable(name);
+  }
+  std::string readConsoleLine() override { return inner.readConsoleLine(); }
+  void writeConsole(std::string_view text) override { inner.writeConsole(text); }
+};
+
+TEST(Run, ConsoleShowsEachLineAsTheRunGoesOn) {
+  WatchingHost host;
+  host.inner.files["song.kwt"] = scoreText("c4 d e f /\n");
+  ASSERT_EQ(run(std::vector<std::string>{"-o", "song"}, host), 0) << host.inner.console;
+  EXPECT_EQ(host.shownAtRead, concat(' ', kBanner, "\n Opening ", blankFilled("song.kwt", 47), '\n'));
+  EXPECT_THAT(host.shownAtSave, HasSubstr(" Final bars/system:\n       1\n"));
+  EXPECT_EQ(host.shownAtSave, host.inner.console);
 }
 
 TEST(Run, HeaderThatIsNoNumberStopsTheRunWithTheLogWritten) {
