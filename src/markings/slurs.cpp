@@ -228,6 +228,7 @@ struct SlurWriter::NoteFacts {
 
 std::optional<Level> SlurWriter::write(const NoteSite& site, Pen& pen) {
   const Note& note = site.note();
+  if (note.slurs.empty()) return std::nullopt;  // most notes: nothing to place, so nothing to work out
   const NoteFacts facts{
       .site = site,
       .stem = site.stem(),
