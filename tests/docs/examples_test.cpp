@@ -119,8 +119,10 @@ TEST(NotationReference, EveryExampleThatCompilesHasItsPicture) {
       continue;
     }
     EXPECT_TRUE(example.picture.starts_with("pictures/") && example.picture.ends_with(".png"))
-        << where << " is not followed by its picture, ![...](pictures/NAME.png)";
-    EXPECT_TRUE(isPicture(docs / example.picture)) << where << ": no picture " << example.picture;
+        << where
+        << " is not followed by its picture: add the line ![...](pictures/NAME.png) and run make pictures";
+    EXPECT_TRUE(isPicture(docs / example.picture))
+        << where << ": no picture " << example.picture << " (make pictures makes it)";
     EXPECT_TRUE(pictures.insert(example.picture).second) << where << " shares its picture with another";
   }
 }
