@@ -158,6 +158,8 @@ std::string SystemHost::environmentVariable(const std::string& name) {
   return value == nullptr ? "" : value;
 }
 
+SystemHost::SystemHost() : consoleIsTerminal_(isatty(fileno(stdout)) != 0) {}
+
 std::string SystemHost::readConsoleLine() {
   std::fflush(stdout);
   std::string line;
@@ -167,11 +169,8 @@ std::string SystemHost::readConsoleLine() {
 }
 
 void SystemHost::writeConsole(std::string_view text) {
-  // A complete line goes out at once. A terminal also gets each piece of an open line, so that a progress
-  // line is seen to grow; elsewhere that would cost one write for each item.
-  static const bool kTerminal = isatty(fileno(stdout)) != 0;
   std::fwrite(text.data(), 1, text.size(), stdout);
-  if (kTerminal || text.ends_with('\n')) std::fflush(stdout);
+  if (consoleIsTerminal_ || text.ends_with('\n')) std::fflush(stdout);
 }
 
 }  // namespace kwt
