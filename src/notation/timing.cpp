@@ -144,11 +144,6 @@ void Timing::startNextStaff() {
 
 void Timing::startVoice(int staff, bool isSecond, int number) {
   voices_.push_back({.staff = staff, .isSecond = isSecond, .number = number});
-  // Room for as many notes and bars as a voice may hold, so that they are not copied as it grows.
-  VoiceState& started = voices_.back();
-  started.notes.reserve(kMostNotesPerVoice);
-  started.restFlags.reserve(kMostNotesPerVoice);
-  started.barEnds.reserve(kMostBarsPerBlock);
   if (firstBlock_ && pickupLength_ != 0) barLength_ = pickupLength_;
   updateBarNumber();
 }
