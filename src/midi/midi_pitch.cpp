@@ -1,5 +1,6 @@
 #include "midi/midi_pitch.h"
 
+#include <array>
 #include <string_view>
 
 #include "support/numeric.h"
@@ -14,11 +15,21 @@ constexpr std::string_view kFlatOrder = "0362514";
 constexpr int kSemitonesPerOctave = 12;
 constexpr int kPitchOfLevelZero = 11;
 
+/// For each letter, by its level modulo 7, its place in the order: looked up for every note that sounds.
+using LetterPlaces = std::array<int, kStepsPerOctave>;
+
+constexpr LetterPlaces placesIn(std::string_view order) {
+  LetterPlaces places{};
+  for (int place = 0; place < kStepsPerOctave; ++place) places.at(order[place] - '0') = place;
+  return places;
+}
+
+constexpr LetterPlaces kSharpPlaces = placesIn(kSharpOrder);
+constexpr LetterPlaces kFlatPlaces = placesIn(kFlatOrder);
+
 /// Whether the first `count` letters of the order hold the letter of the level.
-bool isAmongFirst(std::string_view order, int count, Level level) {
-  const char letter = static_cast<char>('0' + floorModulo(level, kStepsPerOctave));
-  const std::size_t place = order.find(letter);
-  return static_cast<int>(place) < count;
+bool isAmongFirst(const LetterPlaces& places, int count, Level level) {
+  return places[floorModulo(level, kStepsPerOctave)] < count;
 }
 
 }  // namespace
@@ -29,8 +40,8 @@ int plainPitch(Level level) {
 
 int pitchInKey(Level level, int sharps) {
   const int plain = plainPitch(level);
-  if (sharps > 0 && isAmongFirst(kSharpOrder, sharps, level)) return plain + 1;
-  if (sharps < 0 && isAmongFirst(kFlatOrder, -sharps, level)) return plain - 1;
+  if (sharps > 0 && isAmongFirst(kSharpPlaces, sharps, level)) return plain + 1;
+  if (sharps < 0 && isAmongFirst(kFlatPlaces, -sharps, level)) return plain - 1;
   return plain;
 }
 
