@@ -14,6 +14,8 @@ constexpr std::size_t kLongestVoltaText = 20;
 void Interpreter::interpret(const MeterCommand& command) {
   state_.meter.meter = command.meter;
   state_.meter.printed = command.printed;
+  // The meter that the piece opens in is the preamble's and the MIDI file's opening one.
+  if (command.opensPiece) return;
   state_.meter.changePending = true;
   midi_.changeMeter(command.meter);
 }

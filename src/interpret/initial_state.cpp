@@ -23,6 +23,9 @@ ScoreState initialState(const Score& score) {
   state.key.signature = score.settings.key;
   state.key.previous = score.settings.key;
   state.meter = {header.meter, header.printedMeter};
+  if (const std::optional<OpeningMeter>& opening = score.settings.openingMeter) {
+    state.meter = {opening->meter, opening->printed};
+  }
   return state;
 }
 

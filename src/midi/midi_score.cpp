@@ -101,6 +101,12 @@ MidiScore::MidiScore(const Score& score, Console& console, bool collects)
       barLength_(score.header.pickupLength > 0 ? score.header.pickupLength : score.header.barLength),
       fullBarLength_(score.header.barLength),
       keyBeforeBlock_(score.header.key) {
+  if (const std::optional<OpeningMeter>& opening = score.settings.openingMeter) {
+    // "m" before the first note of the piece: the piece opens in that meter, with no pickup.
+    meter_ = opening->meter;
+    fullBarLength_ = barLengthOf(meter_);
+    barLength_ = fullBarLength_;
+  }
   const Symbol* first = firstMidiCommand(score);
   if (!first) return;
   settings_ = settingsAtStart(score);
@@ -113,8 +119,8 @@ MidiScore::MidiScore(const Score& score, Console& console, bool collects)
 void MidiScore::start() {
   if (!collects_) return;
   const Header& header = score_.header;
-  Meter meter = header.meter;
-  if (header.pickupBeats > kTolerance) {
+  Meter meter = meter_;
+  if (header.pickupBeats > kTolerance && !score_.settings.openingMeter) {
     const std::optional<Meter> pickup = pickupMeterOf(header.pickupBeats, header.meter.denominator);
     if (!pickup) console_.say("Problem finding meter for pickup bar");
     meter = pickup.value_or(Meter{1, header.meter.denominator});

@@ -18,6 +18,7 @@ namespace kwt {
 struct MeterCommand {
   Meter meter;
   Meter printed;
+  bool opensPiece = false;  // in the first block: the piece opens in this meter
 };
 
 /// "Ki2+2+3": one instrument's transposition and the key that it shows.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/duration.h"
 #include "model/ensemble.h"
 #include "model/slur.h"
 #include "support/errors.h"
@@ -41,6 +42,12 @@ enum class InstrumentSize : std::uint8_t { normal, small, tiny };
 /// for.
 enum TitleLineFlags : int { kInstrumentLine = 1, kTitleLine = 2, kComposerLine = 4 };
 
+/// "m3434" before the first note of the piece: the meter that the piece opens in.
+struct OpeningMeter {
+  Meter meter;
+  Meter printed;
+};
+
 /// What the commands of a score fix for the piece as a whole, wherever they stand. It starts from the header.
 struct Settings {
   int pageCount = 0;  // "S6P2m20" changes these three
@@ -48,7 +55,8 @@ struct Settings {
   int musicSize = 0;
   int key = 0;                    // at the start, after "K+2+3"
   std::optional<int> openingKey;  // "K+0+2" before the first note of the piece
-  bool dropsPickup = false;       // "m" in the first block: the piece has no pickup, whatever the header says
+  std::optional<OpeningMeter> openingMeter;
+  bool dropsPickup = false;  // "m" in the first block: the piece has no pickup, whatever the header says
 
   /// The signature that the first system shows.
   int keyAtStart() const { return openingKey.value_or(key); }

@@ -216,7 +216,8 @@ bool Timing::changeBarLength(int length) {
   fullBarLength_ = length;
   barLength_ = length;
   pickupLength_ = 0;
-  meterChanged_ = true;
+  // The meter that the piece opens in takes the room that every first system keeps for one.
+  meterChanged_ = !inFirstBlock();
   updateBarNumber();
   return endsPickup;
 }

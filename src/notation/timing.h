@@ -99,7 +99,8 @@ class Timing {
   bool inMultibarBar() const;
   void checkMultibarRestsMatch() const;
 
-  /// "m": from this block on. In the first block it ends the header's pickup; returns whether there was one.
+  /// "m": from this block on. In the first block it is the meter that the piece opens in and ends the
+  /// header's pickup; returns whether there was one.
   bool changeBarLength(int length);
 
   /// A movement brings other instruments.

@@ -103,8 +103,8 @@ void writeSetup(const std::string& jobName, const Score& score, const Layout& la
   writeInstruments(header, document);
   document.lineIn(Section::setup, "\\generalsignature{", padded(layout.key, 2), "}%");
   for (const InstrumentKey& key : settings.instrumentKeys) document.lineIn(Section::setup, setSignLine(key));
-  if (const std::optional<std::string> meter = meterLine(header.printedMeter))
-    document.lineIn(Section::setup, *meter);
+  const Meter printed = settings.openingMeter ? settings.openingMeter->printed : header.printedMeter;
+  if (const std::optional<std::string> meter = meterLine(printed)) document.lineIn(Section::setup, *meter);
   document.lineIn(Section::setup, "\\parindent ", nearest(header.indent * layout.lineWidth), "pt");
   document.lineIn(Section::setup, "\\elemskip1pt\\afterruleskip", fixed(layout.barSkip, 5, 3),
                   "pt\\beforeruleskip0pt\\relax");

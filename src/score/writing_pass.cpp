@@ -37,7 +37,7 @@ ScoreWriter::ScoreWriter(const Score& score, const Layout& layout, std::string j
       slurs_(score.settings.slurStyle),
       bars_(score.settings, state_, slurs_, document, console),
       line_{layout.lineWidth, score.settings.musicSize, layout.barSkip},
-      beats_(beatGroupingOf(score.header.meter)),
+      beats_(beatGroupingOf(state_.meter.meter)),
       spacings_(layout.systems.size()) {}
 
 std::vector<float> ScoreWriter::write() {

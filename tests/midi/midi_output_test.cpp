@@ -29,6 +29,21 @@ TEST(MidiOutput, KeyChangeInsideABlockHoldsFromItsNote) {
             " 65@0:230 65@240:230 65@480:230 65@720:230 65@960:230 65@1200:230 66@1440:230 66@1680:230");
 }
 
+TEST(MidiOutput, AMeterBeforeTheFirstNoteIsTheOnlyMeterAtTheStart) {
+  Staves pickup;
+  pickup.pickup = "1";
+  for (const Staves& staves : {Staves{}, pickup}) {
+    const Outcome outcome = compile("m3434 It90 c4 c c | c2 c4 /", staves);
+    ASSERT_EQ(outcome.status, 0) << outcome.console();
+    const std::string mid = outcome.file("song.mid");
+    const std::size_t meter = mid.find("\xFF\x58");
+    ASSERT_NE(meter, std::string::npos);
+    EXPECT_EQ(mid.substr(meter - 1, 5), std::string("\x00\xFF\x58\x04\x03", 5)) << staves.pickup;
+    EXPECT_EQ(mid.find("\xFF\x58", meter + 1), std::string::npos) << staves.pickup;
+    EXPECT_EQ(notesOf(mid), " 60@0:230 60@240:230 60@480:230 60@720:470 60@1200:230");
+  }
+}
+
 TEST(MidiOutput, TiedAndSlurredRepeatsSoundAsOneNote) {
   EXPECT_EQ(notesPlayed("It90 c2 t c2 t | ( d2 d2 ) /"), " 60@0:950 62@960:950");
   EXPECT_EQ(notesPlayed("It90 c2 t d2 | ( d2 e2 ) /"), " 60@0:470 62@480:470 62@960:470 64@1440:470");

@@ -38,6 +38,19 @@ TEST(MeterCommands, SetTheBarLengthInBothForms) {
   }
 }
 
+TEST(MeterCommands, AMeterBeforeTheFirstNoteIsTheOneThePieceOpensIn) {
+  const Scanned scanned = scan("m34-34 c2d /\nm6868 c2d /");
+  ASSERT_TRUE(scanned.score.settings.openingMeter.has_value());
+  EXPECT_EQ(scanned.score.settings.openingMeter->meter.numerator, 3);
+  EXPECT_EQ(scanned.score.settings.openingMeter->meter.denominator, 4);
+  EXPECT_EQ(scanned.score.settings.openingMeter->printed.numerator, -3);
+  EXPECT_TRUE(scanned.first<MeterCommand>().opensPiece);
+  // The first system makes room for the opening meter anyway; the later change takes room in its bar.
+  EXPECT_FALSE(scanned.rhythms[0].bars[0].meterChange);
+  EXPECT_TRUE(scanned.rhythms[1].bars[0].meterChange);
+  EXPECT_FALSE(scan("c0 /").score.settings.openingMeter.has_value());
+}
+
 TEST(MeterCommands, RefuseFaultyMeters) {
   expectFailures({
       {"m0/4/0/4 c0 /", "line 5, bar 1, column 4: Digit 0 not allowed here"},

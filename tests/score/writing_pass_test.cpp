@@ -142,6 +142,39 @@ TEST(WritingPass, AKeyChangeBeforeTheFirstNoteIsTheKeyThePieceOpensIn) {
   EXPECT_THAT(bars, HasSubstr("\\generalsignature{-1}"));
 }
 
+TEST(WritingPass, AMeterChangeBeforeTheFirstNoteIsTheMeterThePieceOpensIn) {
+  Staves pickup;
+  pickup.pickup = "1";
+  struct Case {
+    std::string_view music;
+    Staves staves;
+    std::string_view preamble;  // what stands between the key and the indentation
+  };
+  for (const auto& [music, staves, preamble] : {
+           Case{"m34-34 c4 c c | c2 c4 /", Staves{}, "\\generalmeter{\\meterfracS{3}{4}}%\n"},
+           Case{"m3434 c4 c c | c2 c4 /", pickup, "\\generalmeter{\\meterfrac{3}{4}}%\n"},
+           // Without a printed meter neither the header's nor any other stands at the start.
+           Case{"m3400 c4 c c | c2 c4 /", Staves{}, ""},
+       }) {
+    const Outcome outcome = compile(music, staves);
+    ASSERT_EQ(outcome.status, 0) << music << '\n' << outcome.console();
+    EXPECT_THAT(outcome.tex(), HasSubstr(concat("\\generalsignature{ 0}%\n", preamble, "\\parindent")))
+        << music;
+    const std::string bars = outcome.barsTex();
+    EXPECT_THAT(bars, Not(HasSubstr("\\generalmeter"))) << music;
+    EXPECT_THAT(bars, Not(HasSubstr("\\newtimes"))) << music;
+    EXPECT_THAT(bars, HasSubstr("% Bar count 2\n\\xbar\n")) << music;
+  }
+  // With a key change it opens the piece in both; a later meter change is written where it stands.
+  const Outcome outcome = compile("m3434 K+0+2 c4 d e /\nm6868 f8 g a b c d /");
+  ASSERT_EQ(outcome.status, 0) << outcome.console();
+  EXPECT_THAT(outcome.tex(),
+              HasSubstr("\\generalsignature{ 2}%\n\\generalmeter{\\meterfrac{3}{4}}%\n\\parindent"));
+  EXPECT_THAT(outcome.barsTex(),
+              HasSubstr("% Bar count 2\n\\generalmeter{\\meterfrac{6}{8}}\\newtimes0\\pnotes"));
+  EXPECT_THAT(outcome.barsTex(), Not(HasSubstr("{3}{4}")));
+}
+
 TEST(WritingPass, WritesAClefChangeOnTheBarLine) {
   expectMusic(
       {{"c4 d e f Cb g a b c /", "\\znotes\\kwtclef66\\en\\setclef16\\kwtnewclefs\n"},

@@ -83,6 +83,9 @@ void scanMeterChange(ScanContext& context) {
         Transcript().print().say("You entered an invalid note-length value:", command.meter.denominator));
   }
   command.printed = readMeter(reader);
+  // Before the first note of the piece it is no change: the piece opens in that meter.
+  command.opensPiece = timing.inFirstBlock();
+  if (command.opensPiece) context.settings.openingMeter = OpeningMeter{command.meter, command.printed};
   if (timing.changeBarLength(command.meter.numerator * *beat)) context.settings.dropsPickup = true;
   context.symbols.add(command);
 }
