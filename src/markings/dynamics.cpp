@@ -146,7 +146,7 @@ std::string DynamicsWriter::hairpinHead(const Dynamic& dynamic, const NoteSite& 
       throw FatalError(Transcript().report("Bad place in putdyn, call Dr. Kip"));
     }
     open_[key] = OpenHairpin{.number = number};
-    if (style_ == SlurStyle::font) return concat("\\hpstrt", argument(number));
+    if (style_ == SlurStyle::font) return concat(crescendo ? "\\hpcstrt" : "\\hpdstrt", argument(number));
     return concat(crescendo ? "\\Icresc" : "\\Idecresc", argument(number));
   }
   const auto found = open_.find(key);
@@ -196,13 +196,12 @@ void DynamicsWriter::write(const NoteSite& site, Pen& pen) {
       pen.line.add(textFont(musicSize_), dynamic.text, '}');
     } else if (dynamic.kind == DynamicKind::mark) {
       pen.line.add(text, argument(level), shiftArgument(shift), '\\', kDynamicMarks[dynamic.mark]);
-    } else if (!startsHairpin(dynamic)) {
-      pen.line.add(text, argument(level), shiftArgument(shift));
-    } else if (postScript) {
+    } else if (postScript && startsHairpin(dynamic)) {
       constexpr int kPlaceholderWidth = 5;
       open_[key].startLevel = pen.line.addWithPlaceholder(text, kPlaceholderWidth, shiftArgument(shift));
     } else {
-      pen.line.add(text, shiftArgument(shift));
+      // A font hairpin's start gives its own height, where a line break cuts off its first part.
+      pen.line.add(text, argument(level), shiftArgument(shift));
     }
 
     if (endsHairpin(dynamic)) {

@@ -87,11 +87,13 @@ TEST(Dynamics, ShareANoteWithHairpins) {
     const char* expected = nullptr;
   };
   for (const Row& row : {
-           Row{"a hairpin starts after a mark", {mark("p"), kCrescendo}, "\\kwtdyn{-6}{.4}\\p\\hpstrt1{.7}"},
-           {"a heavy mark steps up", {mark("f"), kCrescendo}, "\\kwtdyn{-6}0\\f\\hpstrt1{.4}"},
+           Row{"a hairpin starts after a mark",
+               {mark("p"), kCrescendo},
+               "\\kwtdyn{-6}{.4}\\p\\hpcstrt1{-5}{.7}"},
+           {"a heavy mark steps up", {mark("f"), kCrescendo}, "\\kwtdyn{-6}0\\f\\hpcstrt1{-5}{.4}"},
            {"a text does not move a hairpin",
             {text("dolce"), kCrescendo},
-            "\\txtdyn{-7}0{\\medtype\\it dolce}\\hpstrt10"},
+            "\\txtdyn{-7}0{\\medtype\\it dolce}\\hpcstrt1{-5}0"},
        }) {
     OneBar bar;
     Note note = noteAt(30);
@@ -102,13 +104,24 @@ TEST(Dynamics, ShareANoteWithHairpins) {
   }
 }
 
-TEST(Hairpins, FontStyleNamesTheVoiceAtBothEnds) {
+TEST(Hairpins, FontStyleNamesTheKindAndTheVoiceAtBothEnds) {
   OneBar bar;
   bar.add(with(noteAt(30), {kCrescendo}));
   bar.add(with(noteAt(28), {kCrescendoEnd, hairpin(DynamicKind::decrescendo, false)}));
   bar.add(with(noteAt(30), {hairpin(DynamicKind::decrescendo, true)}));
   DynamicsWriter dynamics(SlurStyle::font, 20);
-  EXPECT_EQ(written(bar, dynamics), "\\hpstrt10\\hpcend1{-7}{-.3}\\hpstrt1{.3}\\hpdend1{-7}0");
+  EXPECT_EQ(written(bar, dynamics), "\\hpcstrt1{-5}0\\hpcend1{-7}{-.3}\\hpdstrt1{-7}{.3}\\hpdend1{-7}0");
+}
+
+TEST(Hairpins, AFontStartGivesItsOwnHeightAndTheEndTheLowerOfTheTwo) {
+  // A line break that cuts a hairpin draws its first part at the start's height, with the raise given there.
+  OneBar bar;
+  Dynamic raised = hairpin(DynamicKind::decrescendo, false);
+  raised.raise = 2;
+  bar.add(with(noteAt(30), {raised}));
+  bar.add(with(noteAt(28), {hairpin(DynamicKind::decrescendo, true)}));
+  DynamicsWriter dynamics(SlurStyle::font, 20);
+  EXPECT_EQ(written(bar, dynamics), "\\hpdstrt1{-3}0\\hpdend1{-7}0");
 }
 
 TEST(Hairpins, PostScriptStyleFillsInTheStartAtTheEnd) {
@@ -144,7 +157,7 @@ TEST(Hairpins, EndWithTheNumberTheyStartedWith) {
   next.add(with(noteAt(30), {kCrescendoEnd}));
   next.block.voices[0].number = 2;
   dynamics.write(next.site(0), bar.pen);
-  EXPECT_EQ(bar.text(), "\\hpstrt30\\hpcend3{-5}0");
+  EXPECT_EQ(bar.text(), "\\hpcstrt3{-5}0\\hpcend3{-5}0");
 }
 
 TEST(Hairpins, LeftOpenAreFilledIn) {

@@ -13,7 +13,8 @@ TEST(MarkingsInScores, ComeOutAsWritten) {
       {"g45 Dp e4 f g /", "\\kwtdyn{-4}{-.5}\\p\\ql{'g}"},
       {"r4 Df d4 e f /", "\\kwtdyn{-5}0\\f\\qp"},
       {"c4 d e f D\"dolce\" /", "\\txtdyn{-5}0{\\medtype\\it dolce}\\qu f"},
-      {"c4 D< d D< e D> f D> /", "\\hpstrt10\\qu c\\hpcend1{-6}0\\qu d\\hpstrt10\\qu e\\hpdend1{-4}0"},
+      {"c4 D< d D< e D> f D> /",
+       "\\hpcstrt1{-6}0\\qu c\\hpcend1{-6}0\\qu d\\hpdstrt1{-4}0\\qu e\\hpdend1{-4}0"},
       {"Ap d4 D< e f b- D< /", "\\Icresc1{-7}{1.2}\\qu d\\qu e\\qu f\\Tcresc1{-7}{1.2}\\qu b"},
       {"Ap c4 (HH d e ) f /", "\\qu d\\psforts6\\tslur0e"},
       {"c4 (u d e )HH f /", "\\qu d\\midslur6\\tslur0e"},
@@ -38,7 +39,7 @@ TEST(MarkingsInScores, AFontHairpinTakesNoNumberThatAnOpenOneHolds) {
   // block voice 3 is the bass staff's second voice, whose crescendo takes the next free number.
   expectMusic({{"c44 d e f /\nc45 d e f //\ne44 f g a D< /\n"
                 "c44 d e f //\ne44 D< f g D< a /\nc45 d e f //\ne44 f g a D< /",
-                "\\nextvoice\\hpstrt40\\qu{''E}\\qu F\\hpcend4{-3}0\\qu G"},
+                "\\nextvoice\\hpcstrt4{-3}0\\qu{''E}\\qu F\\hpcend4{-3}0\\qu G"},
                {"c44 d e f /\nc45 d e f //\ne44 f g a D< /\n"
                 "c44 d e f //\ne44 D< f g D< a /\nc45 d e f //\ne44 f g a D< /",
                 "\\qu g\\hpcend3{-3}0\\qu{'a}"}},
@@ -54,7 +55,7 @@ TEST(MarkingsInScores, KeepWhatWouldOverflowOrBeLost) {
       {"c4 om+0+.03 d e f /", "\\roffset{.0}{\\mordent{'g}}"},
       {"c44 GAc7 d44 e f /", "\\gaft{1.5}{\\zcu{'''c}}\\advance\\transpose21"},
       {"c4 GAd Gse f4 g a /", "\\gaft{1.5}{\\zcu d}\\shlft8{\\islurd0e\\zcu e}\\tslur0f"},
-      {"c4 D\"dolce\" D< d e f D< /", "{\\medtype\\it dolce}\\hpstrt10"},
+      {"c4 D\"dolce\" D< d e f D< /", "{\\medtype\\it dolce}\\hpcstrt1{-6}0"},
       {"r4 ofd r o. r+2 o> r-10 of /", "\\fermatadown f\\qp\\lpz{'b}\\qp\\usf e"},
       {"c4d o) o> d8 e4 f /", "\\usf{'e}\\qum"},
       {"Ap r4 s r s c c /", "\\islurd0g\\qp\\tslur0g"},
