@@ -20,7 +20,8 @@ class DynamicsWriter {
   /// level of its start and ends the output line. With 24 PostScript hairpins open, a 25th stops the run.
   void write(const NoteSite& site, Pen& pen);
 
-  /// Settles the hairpins that the piece leaves open; the scanner has warned of them.
+  /// Fills in the start levels of the PostScript hairpins that the piece leaves open, which the scanner has
+  /// warned of. A font hairpin left open is drawn to the end of the piece by the macros alone.
   void finish(TexDocument& document);
 
  private:
