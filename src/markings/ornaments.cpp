@@ -1,6 +1,7 @@
 #include "markings/ornaments.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -218,6 +219,17 @@ std::string oneOrnament(const Ornament& ornament, const Placement& at, Stem& hea
   return text;
 }
 
+/// Steps that the stem reaches beyond a head: an ordinary stem's length, or, in a beam across a clef change,
+/// to where the stem meets the beam, counted whole from the head so that a mark at the stem's end stands as
+/// it would at the end of an ordinary stem.
+int stemAllowance(const Note& note, const OrnamentedHead& head, Stem stem) {
+  if (head.duration >= kShortestStemless) return 0;
+  if (!note.placed.stemEnd) return static_cast<int>(kStemLength);
+  const float reach =
+      static_cast<float>(signOf(stem)) * (*note.placed.stemEnd - static_cast<float>(head.level));
+  return static_cast<int>(std::ceil(reach));
+}
+
 }  // namespace
 
 std::string ornamentText(std::span<const Ornament> ornaments, const NoteSite& site,
@@ -237,7 +249,7 @@ std::string ornamentText(std::span<const Ornament> ornaments, const NoteSite& si
       .level = head.level,
       .middleLine = site.middleLine(),
       .stem = site.stem(),
-      .stemAllowance = head.duration < kShortestStemless ? static_cast<int>(kStemLength) : 0,
+      .stemAllowance = stemAllowance(note, head, site.stem()),
       .inChord = note.isChord(),
       .lowest = note.lowestLevel(),
       .highest = note.highestLevel(),

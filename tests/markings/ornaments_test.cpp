@@ -133,5 +133,36 @@ TEST(Ornaments, OfChordNotesKeepToTheOuterHeads) {
   }
 }
 
+TEST(Ornaments, AtTheStemsEndGoWhereABeamAcrossAClefChangeMeetsTheStem) {
+  // C4 and G4 in a beam whose line stands further from the heads than an ordinary stem reaches: the marks
+  // at the stem's end go to the line, rounded away from the heads, where an ordinary stem would put them at
+  // D3 under the chord and F5 over it.
+  struct Row {
+    const char* name;
+    Stem stem;
+    float stemEnd;
+    Level level;
+    OrnamentKind kind;
+    const char* expected;
+  };
+  for (const Row& row :
+       {Row{"a dot under a stem down", Stem::down, 20.4F, 29, OrnamentKind::staccato, "\\lpz{`a}"},
+        {"a fermata under it", Stem::down, 20.4F, 29, OrnamentKind::fermataBelow, "\\fermatadown{`a}"},
+        {"a dot over a stem up", Stem::up, 39.3F, 33, OrnamentKind::staccato, "\\upz{'g}"}}) {
+    OneBar bar;
+    Note& note = bar.add(noteAt(29, kEighth));
+    ChordNote top;
+    top.level = 33;
+    note.chord.push_back(top);
+    note.placed.stemEnd = row.stemEnd;
+    NoteSite site = bar.site(0);
+    site.beamStem = row.stem;
+    const Ornament ornaments[] = {{.kind = row.kind}};
+    EXPECT_EQ(ornamentText(ornaments, site, {.level = row.level, .duration = kEighth}, bar.pen.pitch),
+              row.expected)
+        << row.name;
+  }
+}
+
 }  // namespace
 }  // namespace kwt

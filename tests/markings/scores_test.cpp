@@ -46,6 +46,23 @@ TEST(MarkingsInScores, AFontHairpinTakesNoNumberThatAnOpenOneHolds) {
               {.clefs = "bt"});
 }
 
+TEST(MarkingsInScores, FollowABeamAcrossAClefChangeUnderEachNotesClef) {
+  // The beam opens at E3 and falls to the right. The dots under the chords stand where each stem meets it:
+  // F2, six steps under the E3 where the line opens (an ordinary stem from C4 would put the dot at A2, on the
+  // beam); then, under the treble clef, A3 and E3, just under the line as it falls.
+  constexpr std::string_view kDots = "c84 o. zg+ Ct e o. ze+ c- o. zc+ //\nr4b r8b /\nr4b r8b /";
+  // An up beam that opens at E4 on the treble staff: the accents after the change to the bass clef stand at
+  // B3 and E4, over the beam and the bass staff, not twelve steps higher where the treble clef's levels
+  // would put them.
+  constexpr std::string_view kAccents = "a83 o> Cb e o> c o> /";
+  expectMusic({{kDots, "\\ibl1{'E}{-1}\\zq{'G}\\lpz{``F}\\qb1{''C}"},
+               {kDots, "\\kwtclef02\\zq{'e}\\lpz{`a}\\qb1e\\zq{'c}\\lpz{``e}\\tbl1\\qb1{'c}"}},
+              {.clefs = "bt", .instruments = 1, .meter = "3 8 3 8"});
+  expectMusic({{kAccents, "\\ibu1e1\\usf{'e}\\qb1{`a}"},
+               {kAccents, "\\kwtclef66\\usf{''B}\\qb1{`E}\\usf{'E}\\tbu1\\qb1{`C}"}},
+              {.meter = "3 8 3 8"});
+}
+
 TEST(MarkingsInScores, KeepWhatWouldOverflowOrBeLost) {
   expectMusic({
       // A note with grace notes on both sides keeps both groups, each as it would stand alone.

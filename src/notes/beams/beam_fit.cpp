@@ -209,6 +209,7 @@ void clearClefChanges(const BarVoice& voice, const BeamGroup& group, BeamFit& fi
   for (int index = fit.notes.front() + 1; index <= fit.notes.back(); ++index) {
     const Note& note = voice.notes[index];
     if (!note.clefChange) continue;
+    fit.acrossClefChange = true;
     const SmallClefInk ink = smallClefInk(*note.clefChange);
     const float edge = middle + (d > 0 ? ink.top : ink.bottom) + d * kClefClearance;
     const int levels = std::max(beamLevels(note), beamLevels(voice.notes[index - 1]));

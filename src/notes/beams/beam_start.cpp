@@ -190,20 +190,25 @@ bool hasMarkAboveBeam(const std::vector<Ornament>& ornaments, bool chord) {
   });
 }
 
-/// Where the ornaments and dynamics of the beam's notes must stand to clear it.
+/// Where the ornaments and dynamics of the beam's notes must stand to clear it. The line is fitted in the
+/// levels of the clef at its first note; a note after a clef change places its marks under its own clef, and
+/// in a beam across a clef change it learns where its stem meets the beam.
 void placeMarks(const BeamContext& c, int firstLevels) {
   const BeamFit& fit = c.beams.fit;
-  const int clear = c.note().placed.middleLine + kMarkAboveMiddle;
+  const Level fitMiddle = c.noteAt(fit.notes.front()).placed.middleLine;
   const float allowance = kMarkStemAllowance * static_cast<float>(firstLevels - 1);
+  const bool up = c.stem() == Stem::up;
   for (int i = 0; i < countOf(fit.notes); ++i) {
     Note& note = c.noteAt(fit.notes[i]);
     if (!note.marked) continue;
-    const float line =
-        static_cast<float>(fit.referenceLevel) + rise(fit, c.system.slopeScale, fit.offsets[i]);
+    const Level middle = note.placed.middleLine;
+    const float line = static_cast<float>(fit.referenceLevel + middle - fitMiddle) +
+                       rise(fit, c.system.slopeScale, fit.offsets[i]);
+    if (fit.acrossClefChange) note.placed.stemEnd = line + (up ? kStemLength : -kStemLength);
+    const int clear = middle + kMarkAboveMiddle;
     const int below =
         std::min(clear - kMarkBelowMark, nearest(line - kStemLength + 1.0F - allowance - kMarkGap));
     const int above = std::max(clear, nearest(line + kStemLength - 1.0F + allowance + kMarkGap));
-    const bool up = c.stem() == Stem::up;
     if (!note.dynamics.empty() && !up) {
       note.placed.markLevel = below;
     } else if (!note.isChord()) {

@@ -15,11 +15,12 @@ struct TupletPlace {
 
 /// The line of a beam, fitted to the sounding notes of a group.
 struct BeamFit {
-  std::vector<int> notes;      // the sounding notes, by index in the bar
-  std::vector<float> offsets;  // of each from the group's first note, in skips
-  float medianSlope = 0;       // steps per skip
-  int referenceLevel = 0;      // the level whose ordinary stem would reach the beam at the first note
-  int slope = 0;               // in units of the system's slope scale
+  std::vector<int> notes;         // the sounding notes, by index in the bar
+  std::vector<float> offsets;     // of each from the group's first note, in skips
+  float medianSlope = 0;          // steps per skip
+  int referenceLevel = 0;         // the level whose ordinary stem would reach the beam at the first note
+  int slope = 0;                  // in units of the system's slope scale
+  bool acrossClefChange = false;  // a clef changes between its first note and its last
   std::vector<TupletPlace> tuplets;
   std::vector<int> continuations;       // in `notes`: the first sounding note after each "]-["
   std::vector<int> continuationLevels;  // the reference level there, where the beam opens again
