@@ -220,8 +220,8 @@ std::string oneOrnament(const Ornament& ornament, const Placement& at, Stem& hea
 }
 
 /// Steps that the stem reaches beyond a head: an ordinary stem's length, or, in a beam across a clef change,
-/// to where the stem meets the beam, counted whole from the head so that a mark at the stem's end stands as
-/// it would at the end of an ordinary stem.
+/// to the outer edge of the beams, counted whole from the head, so that a mark at the stem's end stands clear
+/// of them as it stands at the end of an ordinary stem.
 int stemAllowance(const Note& note, const OrnamentedHead& head, Stem stem) {
   if (head.duration >= kShortestStemless) return 0;
   if (!note.placed.stemEnd) return static_cast<int>(kStemLength);

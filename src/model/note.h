@@ -143,7 +143,7 @@ struct NotePlacement : HeadPlacement {
   bool headOnRight = false;        // likewise right
   bool bigAccidental = false;      // there is room for the large form
   std::optional<Level> markLevel;  // where its ornaments or dynamics clear the beam
-  // In a beam across a clef change: the level, under its own clef, at which its stem meets the beam.
+  // In a beam across a clef change: the level, under its own clef, at which its stem ends past the beams.
   std::optional<float> stemEnd;
 };
 

@@ -58,6 +58,11 @@ TEST(MarkingsInScores, FollowABeamAcrossAClefChangeUnderEachNotesClef) {
   expectMusic({{kDots, "\\ibl1{'E}{-1}\\zq{'G}\\lpz{``F}\\qb1{''C}"},
                {kDots, "\\kwtclef02\\zq{'e}\\lpz{`a}\\qb1e\\zq{'c}\\lpz{``e}\\tbl1\\qb1{'c}"}},
               {.clefs = "bt", .instruments = 1, .meter = "3 8 3 8"});
+  // Two beams reach further from the line: the dot under the first chord stands at F1, past their outer edge
+  // 7.1 steps under the G2 where the line opens.
+  expectMusic({{"c14 o. zg+ a- o. za+ Ct e o. ze+ c- o. zc+ d o. zd+ b- o. zb+ //\nr4b r8b /\nr4b r8b /",
+                "\\ibbl1G0\\zq{''G}\\lpz{```F}\\qb1{'''C}"}},
+              {.clefs = "bt", .instruments = 1, .meter = "3 8 3 8"});
   expectMusic({{kAccents, "\\ibu1e1\\usf{'e}\\qb1{`a}"},
                {kAccents, "\\kwtclef66\\usf{''B}\\qb1{`E}\\usf{'E}\\tbu1\\qb1{`C}"}},
               {.meter = "3 8 3 8"});

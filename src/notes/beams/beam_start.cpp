@@ -198,13 +198,15 @@ void placeMarks(const BeamContext& c, int firstLevels) {
   const Level fitMiddle = c.noteAt(fit.notes.front()).placed.middleLine;
   const float allowance = kMarkStemAllowance * static_cast<float>(firstLevels - 1);
   const bool up = c.stem() == Stem::up;
+  // From the line to the outer edge of the beams, which stand further out the more of them there are.
+  const float stem = kStemLength + kExtraBeamHeight * static_cast<float>(firstLevels - 1);
   for (int i = 0; i < countOf(fit.notes); ++i) {
     Note& note = c.noteAt(fit.notes[i]);
     if (!note.marked) continue;
     const Level middle = note.placed.middleLine;
     const float line = static_cast<float>(fit.referenceLevel + middle - fitMiddle) +
                        rise(fit, c.system.slopeScale, fit.offsets[i]);
-    if (fit.acrossClefChange) note.placed.stemEnd = line + (up ? kStemLength : -kStemLength);
+    if (fit.acrossClefChange) note.placed.stemEnd = line + (up ? stem : -stem);
     const int clear = middle + kMarkAboveMiddle;
     const int below =
         std::min(clear - kMarkBelowMark, nearest(line - kStemLength + 1.0F - allowance - kMarkGap));
