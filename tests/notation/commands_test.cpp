@@ -119,7 +119,8 @@ TEST(SystemCommands, SetSystemsPagesAndSizeInTheFirstBlock) {
       // A blank reads as a number, 0 when no digit follows, and the symbol goes on after it.
       {"S c4 c c c /", R"(line 5, bar 1, column 3: Illegal character in "S" symbol)"},
       {"S4P c0 /", R"(line 5, bar 1, column 5: Illegal character in "S" symbol)"},
-      {"S4m c0 /", "line 5, bar 1, column 4: Musicsize must be 16, 20, 24, or 29"},
+      {"S4m c0 /", R"(line 5, bar 1, column 5: Illegal character in "S" symbol)"},
+      {"S4m P1 c0 /", "line 5, bar 1, column 4: Musicsize must be 16, 20, 24, or 29"},
   });
   const Settings blanks = scan("S 3P 1 c0 /").score.settings;
   EXPECT_EQ(blanks.systemCount, 3);

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "notation/commands/command_scanner.h"
 #include "support/numeric.h"
 
@@ -158,6 +160,8 @@ void scanSystemCount(ScanContext& context) {
   if (!context.timing.inFirstBlock()) reader.fail(R"("S" can only be in first input block!)");
   if (!isOneOf(reader.next(), "123456789 ")) reader.fail(R"(A digit must follow "S"!)");
   settings.systemCount = nearest(numberFromDigitOrBlank(reader));
+  // A size that no music has is refused, at its last digit, once the symbol has been read whole.
+  std::optional<int> badSizeColumn;
   while (reader.current() == 'P' || reader.current() == 'm') {
     const char what = reader.current();
     if (!isOneOf(reader.next(), "123456789 ")) reader.fail("Must have a number here!");
@@ -165,11 +169,12 @@ void scanSystemCount(ScanContext& context) {
     if (what == 'P') {
       settings.pageCount = number;
     } else {
-      if (!isMusicSize(number)) reader.failBefore(kMusicSizeMessage);
+      if (!isMusicSize(number) && !badSizeColumn) badSizeColumn = reader.column() - 1;
       settings.musicSize = number;
     }
   }
   if (reader.current() != ' ') reader.fail(R"(Illegal character in "S" symbol!)");
+  if (badSizeColumn) reader.failAt(*badSizeColumn, kMusicSizeMessage);
 }
 
 void scanLineBreak(ScanContext& context, const Header& header) {
