@@ -142,10 +142,18 @@ Level levelAwayFromHead(OrnamentKind kind, const Placement& at, Stem headSide) {
   return std::max(at.level + 2, middle + kAboveStaff);
 }
 
+/// Whether an ornament of a head whose marks must clear the beam stands at the clearance level. Dots, lines
+/// and parentheses keep to the head; a fermata below goes under a beam below the notes, but under a beam
+/// above them it stays under the head.
+bool clearsBeam(OrnamentKind kind, const Placement& at) {
+  if (kind == OrnamentKind::fermataBelow) return at.stem == Stem::down;
+  return !standsAtHead(kind);
+}
+
 /// The level from which an ornament is lifted. `headSide` is the side of the head away from the stem; a
 /// staccato on the outer head of a chord moves it to the stem side for the ornaments after it.
 Level baseLevel(OrnamentKind kind, const Placement& at, Stem& headSide) {
-  if (at.beamLevel && !standsAtHead(kind)) return *at.beamLevel - (headSide == Stem::down ? 0 : 2);
+  if (at.beamLevel && clearsBeam(kind, at)) return *at.beamLevel - (headSide == Stem::down ? 0 : 2);
   if (at.restOffset) return levelOnRest(kind, at);
   if (kind == OrnamentKind::fermataBelow) return fermataBelowLevel(at, headSide);
   if (kind == OrnamentKind::leftParenthesis || kind == OrnamentKind::rightParenthesis) return at.level;

@@ -109,6 +109,30 @@ TEST(Ornaments, ClearABeamExceptAtTheHead) {
   EXPECT_EQ(bar.text(), "\\rpn c\\mordent{''b}\\lpn{``c}");
 }
 
+TEST(Ornaments, AFermataBelowClearsABeamBelowTheNotes) {
+  // C4 in a beam whose marks must stand at A3 to clear it. Under a beam below the notes the fermata stands
+  // two steps under that level, at F3, and not at D3 under an ordinary stem; under a beam above, it stays
+  // under the head, where the beam's level over the staff is no place for it.
+  struct Row {
+    const char* name;
+    Stem stem;
+    Level markLevel;
+    const char* expected;
+  };
+  for (const Row& row : {Row{"beam below", Stem::down, 27, "\\fermatadown{`f}"},
+                         {"beam above", Stem::up, 42, "\\fermatadown c"}}) {
+    Note note = with(noteAt(29), {ornament(OrnamentKind::fermataBelow)});
+    note.placed.markLevel = row.markLevel;
+    note.placed.ornamentsClearBeam = true;
+    OneBar bar;
+    bar.add(note);
+    NoteSite site = bar.site(0);
+    site.beamStem = row.stem;
+    writeOrnaments(site, std::nullopt, bar.pen);
+    EXPECT_EQ(bar.text(), row.expected) << row.name;
+  }
+}
+
 TEST(Ornaments, OfChordNotesKeepToTheOuterHeads) {
   struct Row {
     const char* name;

@@ -68,6 +68,14 @@ TEST(MarkingsInScores, FollowABeamAcrossAClefChangeUnderEachNotesClef) {
               {.meter = "3 8 3 8"});
 }
 
+TEST(MarkingsInScores, AFermataUnderABeamedChordClearsTheBeam) {
+  // The beam is level at D4, the stems' end under D5. The fermata under the lowest head, C5, stands at A3,
+  // clear of it, where under an ordinary stem from C5 it would stand at D4, on the beam. The fermata under
+  // the upper head, G5, keeps to that head's stem, at F4.
+  expectMusic({{"c85 ofd zg5 ofd d85 ze5 c45 za5 c45 e45 /",
+                "\\ibl1{'d}0\\fermatadown{`f}\\zq{'g}\\fermatadown{`a}\\qb1{'c}"}});
+}
+
 TEST(MarkingsInScores, KeepWhatWouldOverflowOrBeLost) {
   expectMusic({
       // A note with grace notes on both sides keeps both groups, each as it would stand alone.
