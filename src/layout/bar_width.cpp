@@ -42,67 +42,66 @@ void addEvent(std::vector<Event>& events, const Event& event) {
   events.push_back(event);
 }
 
+/// How far the merge has come in one voice's notes of the bar.
+struct VoiceProgress {
+  std::span<const TimedNote> notes;
+  int taken = 0;
+  std::optional<float> nextStart;  // empty once the voice has no more notes in the bar
+};
+
 /// All notes of the bar in time order; notes that start together follow the order of the voices.
-std::vector<Event> mergedEvents(const std::vector<std::span<const TimedNote>>& voices, int length) {
-  struct Progress {
-    int taken = 0;
-    std::optional<float> nextStart;  // empty once the voice has no more notes in the bar
-  };
-  std::vector<Event> events;
+std::vector<Event> mergedEvents(const BlockRhythm& rhythm, int bar, int length) {
+  std::vector<VoiceProgress> voices;
+  voices.reserve(rhythm.voices.size());
   std::size_t noteCount = 0;
-  for (const std::span<const TimedNote>& notes : voices) noteCount += notes.size();
+  for (const VoiceRhythm& voice : rhythm.voices) {
+    voices.push_back({notesOfBar(voice, bar)});
+    noteCount += voices.back().notes.size();
+  }
+  std::vector<Event> events;
   events.reserve(noteCount);
-  std::vector<Progress> progress(voices.size());
   const auto take = [&](int voice, int note, float time) {
-    const float duration = spacingDurationOf(voices[voice], voice, note);
+    VoiceProgress& progress = voices[voice];
+    const float duration = spacingDurationOf(progress.notes, voice, note);
     addEvent(events, {voice, note, time, duration});
-    const bool lastNote = note + 1 == countOf(voices[voice]) || nearlyEqual(time + duration, length);
-    progress[voice] = {note, lastNote ? std::nullopt : std::optional(time + duration)};
+    const bool lastNote = note + 1 == countOf(progress.notes) || nearlyEqual(time + duration, length);
+    progress.taken = note;
+    progress.nextStart = lastNote ? std::nullopt : std::optional(time + duration);
   };
 
   for (int voice = 0; voice < countOf(voices); ++voice) {
-    if (!voices[voice].empty()) take(voice, 0, 0);
+    if (!voices[voice].notes.empty()) take(voice, 0, 0);
   }
   while (true) {
     std::optional<int> earliest;
     for (int voice = 0; voice < countOf(voices); ++voice) {
-      const std::optional<float> start = progress[voice].nextStart;
-      if (start && (!earliest || *start < *progress[*earliest].nextStart)) earliest = voice;
+      const std::optional<float> start = voices[voice].nextStart;
+      if (start && (!earliest || *start < *voices[*earliest].nextStart)) earliest = voice;
     }
     if (!earliest) return events;
-    take(*earliest, progress[*earliest].taken + 1, *progress[*earliest].nextStart);
+    take(*earliest, voices[*earliest].taken + 1, *voices[*earliest].nextStart);
   }
-}
-
-/// The time from each event to the next; the last event's is its own duration.
-std::vector<float> gapsOf(const std::vector<Event>& events) {
-  std::vector<float> gaps;
-  gaps.reserve(events.size());
-  for (int i = 0; i + 1 < countOf(events); ++i) gaps.push_back(events[i + 1].time - events[i].time);
-  gaps.push_back(events.back().duration);
-  return gaps;
 }
 
 /// Cuts the bar into runs. Events that sound together with the next decide nothing.
 class RunFinder {
  public:
-  RunFinder(const std::vector<Event>& events, const std::vector<float>& gaps)
-      : events_(events), gaps_(gaps) {}
+  explicit RunFinder(const std::vector<Event>& events) : events_(events) {}
 
   /// The run that starts at event `first`. The runs after the first take their step at once.
   Run runFrom(int first) const {
     Run run{first, first};
-    if (first > 0 && gaps_[first] > kTolerance) startStep(run, first);
+    if (first > 0 && gap(first) > kTolerance) startStep(run, first);
     const int lastEvent = countOf(events_) - 1;
     int n = first;
     while (n != lastEvent) {
       if (!run.step) {
-        if (gaps_[n] >= kTolerance) {
+        if (gap(n) >= kTolerance) {
           startStep(run, n);
         } else {
           ++n;
         }
-      } else if (gaps_[n + 1] < kTolerance) {
+      } else if (gap(n + 1) < kTolerance) {
         ++n;
       } else if (continuesRun(run, n + 1)) {
         run.last = ++n;
@@ -111,7 +110,7 @@ class RunFinder {
       }
     }
     if (!run.step) {
-      run.step = gaps_[lastEvent];
+      run.step = gap(lastEvent);
       run.squeeze = 1;
     }
     run.last = lastEvent;
@@ -120,18 +119,23 @@ class RunFinder {
 
  private:
   void startStep(Run& run, int event) const {
-    run.step = gaps_[event];
+    run.step = gap(event);
     run.squeeze = squeezeFactor(events_, event, *run.step);
     run.last = event;
   }
 
   bool continuesRun(const Run& run, int event) const {
-    return nearlyEqual(gaps_[event], *run.step) &&
+    return nearlyEqual(gap(event), *run.step) &&
            nearlyEqual(squeezeFactor(events_, event, *run.step), run.squeeze);
   }
 
+  /// The time from an event to the next; the last event's is its own duration.
+  float gap(int event) const {
+    return event + 1 < countOf(events_) ? events_[event + 1].time - events_[event].time
+                                        : events_[event].duration;
+  }
+
   const std::vector<Event>& events_;
-  const std::vector<float>& gaps_;
 };
 
 /// Steps of the same length and squeeze share a category.
@@ -159,15 +163,11 @@ void addRun(BarWidth& width, const Run& run, const std::vector<Event>& events, i
 }  // namespace
 
 BarWidth measureBar(const BlockRhythm& rhythm, int bar, int length) {
-  std::vector<std::span<const TimedNote>> voices;
-  voices.reserve(rhythm.voices.size());
-  for (const VoiceRhythm& voice : rhythm.voices) voices.push_back(notesOfBar(voice, bar));
-  const std::vector<Event> events = mergedEvents(voices, length);
+  const std::vector<Event> events = mergedEvents(rhythm, bar, length);
   BarWidth width;
   if (events.empty()) return width;
 
-  const std::vector<float> gaps = gapsOf(events);
-  const RunFinder runs(events, gaps);
+  const RunFinder runs(events);
   for (int first = 0; first < countOf(events);) {
     const Run run = runs.runFrom(first);
     addRun(width, run, events, length);
