@@ -41,15 +41,14 @@ class BarBuilder {
   void markJumpedBeam(int event);
   bool opensSegment(int event) const;
   void moveClefBoundary(int& last, int first);
-  float gap(int event) const { return gaps_[event]; }
+  float gap(int event) const;
   void addForcedBeams(int voice, std::vector<SlotMask>& forced);
 
   BarLayout& bar_;
   Console& console_;
   std::vector<VoiceCursor> cursors_;
   std::vector<std::vector<ForcedBeam>> forcedBeams_;  // by voice, the bar's own, from the start of the block
-  std::vector<float> gaps_;                           // from each event to the next
-  std::vector<bool> jumpTargets_;                     // events at which a resumed beam opens a segment
+  std::vector<int> jumpTargets_;                      // events at which a resumed beam opens a segment
 };
 
 void BarBuilder::addEvent(int voice, int note, float time) {
@@ -63,7 +62,6 @@ void BarBuilder::addEvent(int voice, int note, float time) {
   }
   const float duration = *spacing;
   bar_.events.push_back({voice, note, time, duration});
-  jumpTargets_.push_back(false);
   NotePlacement& placed = notes[note].placed;
   placed.event = countOf(bar_.events) - 1;
   placed.time = time;
@@ -136,7 +134,7 @@ void BarBuilder::markJumpedBeam(int event) {
       if (nearlyEqual(bar_.events[earlier].time, time)) target = earlier;
     }
   }
-  jumpTargets_[target] = true;
+  jumpTargets_.push_back(target);
 }
 
 void BarBuilder::mergeEvents() {
@@ -157,18 +155,19 @@ void BarBuilder::mergeEvents() {
     if (nearlyEqual(cursors_[chosen].nextStart, kFinished)) break;
     takeNext(chosen);
   }
-  gaps_.resize(bar_.events.size());
-  for (int event = 0; event + 1 < countOf(bar_.events); ++event) {
-    gaps_[event] = bar_.events[event + 1].time - bar_.events[event].time;
-  }
-  if (!bar_.events.empty()) gaps_.back() = bar_.events.back().duration;
+}
+
+/// The time from an event to the next; the last event's is its own duration.
+float BarBuilder::gap(int event) const {
+  const std::vector<Event>& events = bar_.events;
+  return event + 1 < countOf(events) ? events[event + 1].time - events[event].time : events[event].duration;
 }
 
 /// Bar signs, key changes and segnos in the first voice, clef changes and resumed beams end a segment
 /// before them.
 bool BarBuilder::opensSegment(int event) const {
   const Note& note = bar_.noteOf(bar_.events[event]);
-  if (note.opensClefSegment || jumpTargets_[event]) return true;
+  if (note.opensClefSegment || std::ranges::find(jumpTargets_, event) != jumpTargets_.end()) return true;
   if (bar_.events[event].voice != 0) return false;
   const BarSigns& signs = note.signs;
   return signs.leftRepeat || signs.rightRepeat || signs.doubleBar || signs.finalBar || note.keyChange ||
