@@ -15,12 +15,13 @@ namespace {
 /// The next start of a voice that has no notes left in the bar.
 constexpr float kFinished = 1000.0F;
 
-/// How far the merge has come in one voice.
+/// How far the merge has come in one voice, and the voice's forced beams.
 struct VoiceCursor {
   int taken = 0;
   float nextStart = kFinished;
   std::optional<float> tupletStart;
-  std::optional<int> tupletBeam;  // the forced beam given to the open tuplet, index in the bar's list
+  std::optional<int> tupletBeam;        // the forced beam given to the open tuplet, index in `forcedBeams`
+  std::vector<ForcedBeam> forcedBeams;  // the bar's own, from the start of the block
 };
 
 /// The working state of one bar's layout.
@@ -47,8 +48,7 @@ class BarBuilder {
   BarLayout& bar_;
   Console& console_;
   std::vector<VoiceCursor> cursors_;
-  std::vector<std::vector<ForcedBeam>> forcedBeams_;  // by voice, the bar's own, from the start of the block
-  std::vector<int> jumpTargets_;                      // events at which a resumed beam opens a segment
+  std::vector<int> jumpTargets_;  // events at which a resumed beam opens a segment
 };
 
 void BarBuilder::addEvent(int voice, int note, float time) {
@@ -100,7 +100,7 @@ void BarBuilder::takeNext(int voice) {
     giveTupletBeam(voice);
   } else if (note.duration > 0 && cursor.tupletStart) {
     if (cursor.tupletBeam) {
-      forcedBeams_[voice][*cursor.tupletBeam].end =
+      cursor.forcedBeams[*cursor.tupletBeam].end =
           static_cast<float>(bar_.start) + static_cast<float>(note.duration) + *cursor.tupletStart;
     }
     cursor.tupletStart.reset();
@@ -112,7 +112,7 @@ void BarBuilder::takeNext(int voice) {
 /// A tuplet that no forced beam covers gets one of its own, from its first note to its last.
 void BarBuilder::giveTupletBeam(int voice) {
   VoiceCursor& cursor = cursors_[voice];
-  std::vector<ForcedBeam>& beams = forcedBeams_[voice];
+  std::vector<ForcedBeam>& beams = cursor.forcedBeams;
   const float firstNoteEnd = static_cast<float>(bar_.start) + cursor.nextStart;
   for (const ForcedBeam& beam : beams) {
     if (beam.start > firstNoteEnd + kTolerance) break;
@@ -140,10 +140,10 @@ void BarBuilder::markJumpedBeam(int event) {
 void BarBuilder::mergeEvents() {
   const int voiceCount = countOf(bar_.voices);
   cursors_.assign(voiceCount, {});
-  forcedBeams_.assign(voiceCount, {});
   for (int voice = 0; voice < voiceCount; ++voice) {
     for (const ForcedBeam& beam : bar_.voices[voice].voice->forcedBeams) {
-      if (beam.start > static_cast<float>(bar_.start) - kTolerance) forcedBeams_[voice].push_back(beam);
+      if (beam.start > static_cast<float>(bar_.start) - kTolerance)
+        cursors_[voice].forcedBeams.push_back(beam);
     }
   }
   for (int voice = 0; voice < voiceCount; ++voice) startVoice(voice);
@@ -250,7 +250,7 @@ void BarBuilder::addForcedBeams(int voice, std::vector<SlotMask>& forced) {
   const std::span<Note> notes = bar_.voices[voice].notes;
   const int groupSlots = bar_.length / countOf(forced) / 2;
   constexpr int kLastSlot = 63;
-  for (const ForcedBeam& beam : forcedBeams_[voice]) {
+  for (const ForcedBeam& beam : cursors_[voice].forcedBeams) {
     if (beam.start > barEnd - kTolerance) break;
     const int start = nearest(kTolerance + beam.start - static_cast<float>(bar_.start));
     const int end = nearest(kTolerance + beam.end - static_cast<float>(bar_.start));
