@@ -44,7 +44,7 @@ void Timing::countNote(bool isRest) {
   if (countOf(current.notes) >= kMostNotesPerVoice)
     reader_.fail(">200 notes in line of music. Use smaller blocks!");
   current.notes.emplace_back();
-  current.restFlags.push_back(isRest);
+  current.lastIsRest = isRest;
 }
 
 void Timing::describeLast(const TimedNote& note) {
@@ -228,7 +228,7 @@ void Timing::changeStaffCount(int count) {
     if (state.staff >= count) continue;
     state.time = 0;
     state.notes.clear();
-    state.restFlags.clear();
+    state.lastIsRest = false;
     state.barEnds.clear();
   }
   updateBarNumber();

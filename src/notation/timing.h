@@ -57,14 +57,14 @@ class Timing {
 
   /// The duration of the note before the last one counted, if there is one.
   std::optional<int> durationBeforeLast() const;
-  bool lastWasRest() const { return !voice().restFlags.empty() && voice().restFlags.back(); }
+  bool lastWasRest() const { return !voice().notes.empty() && voice().lastIsRest; }
 
   /// The extras of the bar that this voice is in.
   BarExtras& currentBar();
 
   /// Counts a note, a rest or a tuplet member, with no time yet. Stops at the 201st of a voice.
   void countNote(bool isRest);
-  void markLastAsRest(bool isRest) { voice().restFlags.back() = isRest; }
+  void markLastAsRest(bool isRest) { voice().lastIsRest = isRest; }
 
   /// What the spacing needs of the last note counted, its duration aside.
   void describeLast(const TimedNote& note);
@@ -113,7 +113,7 @@ class Timing {
     int number = 1;
     int time = 0;
     std::vector<TimedNote> notes;
-    std::vector<bool> restFlags;
+    bool lastIsRest = false;  // of its last note
     std::vector<int> barEnds;
   };
 
