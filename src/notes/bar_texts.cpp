@@ -1,8 +1,5 @@
 #include "notes/bar_texts.h"
 
-#include <cmath>
-#include <cstdlib>
-
 #include "model/duration.h"
 #include "notes/graces.h"
 #include "support/errors.h"
@@ -122,8 +119,7 @@ void writeMidBarSigns(const Note& note, float headWidth, float barSkip, SystemTo
 }
 
 void writeKeyChange(KeyState& key, TexDocument& document) {
-  if (!key.instrumentsOnly)
-    document.line("\\generalsignature{", key.signature < 0 ? "-" : "", std::abs(key.signature), "}%");
+  if (!key.instrumentsOnly) document.line(signatureText(key.signature));
   for (const InstrumentKey& instrument : key.instrumentKeys) document.line(setSignLine(instrument));
   key.instrumentKeys.clear();
   if (key.ignoreNaturals) document.line("\\ignorenats%");
