@@ -144,12 +144,9 @@ void scanCoda(ScanContext& context) {
 /// after the number is then the current one.
 float numberFromDigitOrBlank(Reader& reader) {
   if (reader.current() != ' ') return reader.number();
-  if (!isDigit(reader.peek()) && reader.peek() != '.') {
-    reader.next();
-    return 0;
-  }
+  const bool numberFollows = isDigit(reader.peek()) || reader.peek() == '.';
   reader.next();
-  return reader.number();
+  return numberFollows ? reader.number() : 0;
 }
 
 }  // namespace
