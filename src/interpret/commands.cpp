@@ -12,16 +12,16 @@ constexpr std::size_t kLongestVoltaText = 20;
 }  // namespace
 
 void Interpreter::interpret(const MeterCommand& command) {
-  state_.meter.meter = command.meter;
-  state_.meter.printed = command.printed;
+  state_->meter.meter = command.meter;
+  state_->meter.printed = command.printed;
   // The meter that the piece opens in is the preamble's and the MIDI file's opening one.
   if (command.opensPiece) return;
-  state_.meter.changePending = true;
-  midi_.changeMeter(command.meter);
+  state_->meter.changePending = true;
+  midi_->changeMeter(command.meter);
 }
 
 void Interpreter::interpret(const KeyCommand& command) {
-  if (command.ignoreNaturals) state_.key.ignoreNaturals = true;
+  if (command.ignoreNaturals) state_->key.ignoreNaturals = true;
   switch (command.kind) {
     case KeyCommand::Kind::instruments: {
       std::vector<InstrumentKey> keys;
@@ -33,29 +33,29 @@ void Interpreter::interpret(const KeyCommand& command) {
       // Those of the first block are in the preamble already. A later one is written with the block's key
       // change, or else at its next note as a change of those instruments' signatures only.
       if (inFirstBlock_) return;
-      state_.key.instrumentKeys = std::move(keys);
+      state_->key.instrumentKeys = std::move(keys);
       if (!keyChangedInBlock_) {
         keyChangedInBlock_ = true;
-        state_.key.instrumentsOnly = true;
+        state_->key.instrumentsOnly = true;
         cursor_.upcoming.keyChange = true;
       }
       return;
     }
     case KeyCommand::Kind::transposition:
-      midi_.changeKey(command.key + transpositionKeyOffset_, cursor_.time);
+      midi_->changeKey(command.key + transpositionKeyOffset_, cursor_.time);
       std::fill(transpositions_.begin(), transpositions_.end(), command.transposition);
       // The layout pass has put the transposed key into the opening state.
-      transpositionKeyOffset_ = state_.key.signature - score_.header.key;
+      transpositionKeyOffset_ = state_->key.signature - score_->header.key;
       return;
     case KeyCommand::Kind::change:
-      midi_.changeKey(command.key + transpositionKeyOffset_, cursor_.time);
-      state_.key.previous = state_.key.signature;
-      state_.key.signature = command.key + transpositionKeyOffset_;
-      state_.key.instrumentsOnly = false;
+      midi_->changeKey(command.key + transpositionKeyOffset_, cursor_.time);
+      state_->key.previous = state_->key.signature;
+      state_->key.signature = command.key + transpositionKeyOffset_;
+      state_->key.instrumentsOnly = false;
       keyChangedInBlock_ = true;
       // A change before the first note of the piece gives the key that the preamble opens in.
       if (command.opensPiece) {
-        state_.key.previous = state_.key.signature;
+        state_->key.previous = state_->key.signature;
       } else {
         cursor_.upcoming.keyChange = true;
       }
@@ -64,8 +64,8 @@ void Interpreter::interpret(const KeyCommand& command) {
 }
 
 void Interpreter::interpret(const MidiCommand& command) {
-  console_.say("#14928 Calling getmidi from getnote");
-  midi_.apply(command);
+  console_->say("#14928 Calling getmidi from getnote");
+  midi_->apply(command);
 }
 
 /// A clef change belongs to the staff's first voice, whichever voice it is written in, and takes effect at

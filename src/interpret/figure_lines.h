@@ -11,10 +11,14 @@ class FigureLines {
   /// Stops the run for a third figured voice.
   int lineOf(int staff, int voiceLine);
 
+  bool operator==(const FigureLines& other) const = default;
+
  private:
   struct VoiceKey {
     int staff = 0;
     int voiceLine = 0;
+
+    bool operator==(const VoiceKey& other) const = default;
   };
 
   std::optional<VoiceKey> second_;

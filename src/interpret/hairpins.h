@@ -14,11 +14,15 @@ class Hairpins {
   /// Marks a hairpin as a start or an end. Opening one kind while the other is open stops the run.
   void pair(Dynamic& hairpin, int staff, int voiceLine);
 
+  bool operator==(const Hairpins& other) const = default;
+
  private:
   struct Open {
     int staff = 0;
     int voiceLine = 0;
     DynamicKind kind = DynamicKind::crescendo;
+
+    bool operator==(const Open& other) const = default;
   };
 
   std::vector<Open> open_;

@@ -48,7 +48,7 @@ Interpreter::Interpreter(const Score& score, const Layout& /*layout*/, ScoreStat
       slurs_(score.settings.slurStyle) {
   // An instrument of one staff in the treble clef with the octave mark sounds and is written an octave
   // lower than its notes read; every pass sees the same levels.
-  for (const Ensemble::Instrument& instrument : state_.ensemble.instruments) {
+  for (const Ensemble::Instrument& instrument : state_->ensemble.instruments) {
     if (instrument.staffCount == 1 && score.header.clefs[instrument.firstStaff] == Clef::octaveTreble) {
       transpositions_[instrument.id] += kStepsPerOctave;
     }
@@ -83,9 +83,9 @@ void Interpreter::startBlock(const ScannedBlock& scanned) {
 
 void Interpreter::buildStaves() {
   block_.staves.clear();
-  startMiddleLines_.resize(state_.ensemble.staves.size(), middleLineOf(Clef::treble));
-  for (int staff = 0; staff < state_.ensemble.staffCount(); ++staff) {
-    const int instrument = state_.ensemble.instruments[state_.ensemble.staves[staff].instrument].id;
+  startMiddleLines_.resize(state_->ensemble.staves.size(), middleLineOf(Clef::treble));
+  for (int staff = 0; staff < state_->ensemble.staffCount(); ++staff) {
+    const int instrument = state_->ensemble.instruments[state_->ensemble.staves[staff].instrument].id;
     block_.staves.push_back(
         {.instrument = instrument, .sizeFactor = 1.0F, .clefs = {{0, startMiddleLines_[staff]}}});
   }

@@ -15,6 +15,7 @@
 #include "model/layout.h"
 #include "notation/score.h"
 #include "support/console.h"
+#include "support/state.h"
 #include "tex/document.h"
 
 namespace kwt {
@@ -32,8 +33,13 @@ class Interpreter {
   /// The block stays valid until the next call.
   Block& interpret(const ScannedBlock& scanned);
 
+  /// The block of the last call.
+  Block& block() { return block_; }
+
   /// Carries out the commands after the last complete block.
   void interpretTail(std::span<const Symbol> symbols);
+
+  bool operator==(const Interpreter& other) const = default;
 
  private:
   /// Steps by which a rest stands off the middle line unless the user places it: in a staff's second voice,
@@ -51,6 +57,8 @@ class Interpreter {
     std::optional<int> lastSounding;  // index in the voice of the last note that is not a rest
     int lead = 0;                     // index in the voice
     bool tremolo = false;             // "xT": the pair lies under a beam of its own
+
+    bool operator==(const TupletProgress& other) const = default;
   };
 
   /// A mark of "(" or "{" that takes its level from the next note. It sits on `upcoming` until that note is
@@ -58,6 +66,8 @@ class Interpreter {
   struct WaitingSlur {
     std::optional<int> note;  // index in the voice; none while on `upcoming`
     int mark = 0;             // index in the note's slurs
+
+    bool operator==(const WaitingSlur& other) const = default;
   };
 
   /// Where the reading of the current voice stands.
@@ -75,12 +85,16 @@ class Interpreter {
     std::optional<float> runningShift;  // "X:2" up to "X:"
     bool forcedBeamOpen = false;
     bool resumesJumpedBeam = false;  // a beam that began with "[j" is open
+
+    bool operator==(const VoiceCursor& other) const = default;
   };
 
   /// "[:": beams of one length follow one another.
   struct RepeatedBeams {
     float firstStart = 0;
     std::optional<float> period;  // known at the first "]"
+
+    bool operator==(const RepeatedBeams& other) const = default;
   };
 
   // The block frame.
@@ -161,11 +175,11 @@ class Interpreter {
   void applySlurSetting(const Option::SlurSetting& setting);
   void writeEqualSpacingLines();
 
-  const Score& score_;
-  ScoreState& state_;
-  TexDocument& document_;
-  MidiScore& midi_;
-  Console& console_;
+  Outside<const Score> score_;
+  Outside<ScoreState> state_;
+  Outside<TexDocument> document_;
+  Outside<MidiScore> midi_;
+  Outside<Console> console_;
 
   Block block_;
   std::vector<int> voiceNoteCounts_;  // of the block's voices, so that each voice's notes are stored once

@@ -36,7 +36,7 @@ void addOrnament(std::vector<Ornament>& ornaments, const Ornament& ornament) {
 }  // namespace
 
 void Interpreter::interpret(const SlurSymbol& symbol) {
-  const bool fontSlurs = score_.settings.slurStyle == SlurStyle::font;
+  const bool fontSlurs = score_->settings.slurStyle == SlurStyle::font;
   SlurMark mark;
   static_cast<SlurOptions&>(mark) = symbol.options;
   const bool isTieMark = symbol.mark == 't';
@@ -145,7 +145,7 @@ void Interpreter::interpret(const FigureSymbol& symbol, const SourcePosition&) {
   const int noteStart = cursor_.time - (note != nullptr ? note->duration : 0);
   const int time = noteStart + symbol.delay;
   if (time >= blockLength()) {
-    console_.print().report(
+    console_->print().report(
         concat("WARNING: Figure \"", symbol.text, "\" floats past the end of its block; it is lost"));
     return;
   }
@@ -161,10 +161,10 @@ void Interpreter::interpret(const LiteralSymbol& symbol) {
       addLiteralToNextNote(symbol.text);
       break;
     case LiteralPlace::preamble:
-      document_.lineIn(TexDocument::Section::literals, symbol.text, '%');
+      document_->lineIn(TexDocument::Section::literals, symbol.text, '%');
       break;
     case LiteralPlace::body:
-      document_.line(symbol.text, '%');
+      document_->line(symbol.text, '%');
       break;
   }
 }
@@ -182,7 +182,7 @@ void Interpreter::addLiteralToNextNote(const std::string& text) {
 /// The first lyric of a pass loads the lyric macros.
 void Interpreter::loadLyrics() {
   if (lyricsLoaded_) return;
-  document_.lineIn(TexDocument::Section::literals, "\\input musixlyr %");
+  document_->lineIn(TexDocument::Section::literals, "\\input musixlyr %");
   lyricsLoaded_ = true;
 }
 
@@ -289,7 +289,7 @@ void Interpreter::followRepeatedBeamsAfter() {
 }
 
 void Interpreter::interpret(const TexLineSymbol& symbol) {
-  document_.line(symbol.text);
+  document_->line(symbol.text);
 }
 
 }  // namespace kwt

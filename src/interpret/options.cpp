@@ -37,23 +37,23 @@ void Interpreter::applyOption(const Option& option) {
   using Kind = Option::Kind;
   switch (option.kind) {
     case Kind::relativeAccidentals:
-      midi_.useRelativeAccidentals();
-      document_.line("\\relativeaccid%");
+      midi_->useRelativeAccidentals();
+      document_->line("\\relativeaccid%");
       break;
     case Kind::smallAccidentals:
       style_.bigAccidentalSpace = kNoBigAccidentals;
       style_.smallAccidentals = true;
       break;
     case Kind::bigAccidentals:
-      document_.line("\\bigaccid%");
+      document_->line("\\bigaccid%");
       style_.accidentalSpace = style_.bigAccidentalSpace;
       break;
     case Kind::nextStaffFactor:
       // The first page takes its factor from the layout.
-      if (!inFirstBlock_) state_.page.nextStaffFactor = option.number;
+      if (!inFirstBlock_) state_->page.nextStaffFactor = option.number;
       break;
     case Kind::staffFactor:
-      state_.page.staffFactor = option.number;
+      state_->page.staffFactor = option.number;
       break;
     case Kind::dotsBelow:
       style_.dotsBelow = true;
@@ -65,14 +65,14 @@ void Interpreter::applyOption(const Option& option) {
       }
       break;
     case Kind::equalSystems:
-      state_.page.equalSystems = true;
+      state_->page.equalSystems = true;
       writeEqualSpacingLines();
       break;
     case Kind::toggleFill:
-      state_.page.mayFill = !state_.page.mayFill;
+      state_->page.mayFill = !state_->page.mayFill;
       break;
     case Kind::postScriptSlurs:
-      if (!slurAdjustmentWritten_) document_.line("\\Nosluradjust\\Notieadjust\\nohalfties");
+      if (!slurAdjustmentWritten_) document_->line("\\Nosluradjust\\Notieadjust\\nohalfties");
       slurAdjustmentWritten_ = true;
       for (const Option::SlurSetting& setting : option.slurSettings) applySlurSetting(setting);
       break;
@@ -80,7 +80,7 @@ void Interpreter::applyOption(const Option& option) {
       style_.restsAvoidVoice = !style_.restsAvoidVoice;
       break;
     case Kind::pageEndSpace:
-      state_.page.extraSpace = PageOptions::ExtraSpace{option.number, option.secondNumber};
+      state_->page.extraSpace = PageOptions::ExtraSpace{option.number, option.secondNumber};
       break;
     case Kind::barSkip:
     case Kind::optimise:
@@ -94,40 +94,40 @@ void Interpreter::applyOption(const Option& option) {
 
 void Interpreter::applySlurSetting(const Option::SlurSetting& setting) {
   if (setting.sign == ' ') {
-    if (setting.letter == 'l') state_.page.splitSlurs = true;
-    if (setting.letter == 'h') state_.page.slurHeader = true;
+    if (setting.letter == 'l') state_->page.splitSlurs = true;
+    if (setting.letter == 'h') state_->page.slurHeader = true;
     return;
   }
   const bool on = setting.sign == '+';
   switch (setting.letter) {
     case 's':
-      document_.line(on ? "\\Sluradjust" : "\\Nosluradjust");
+      document_->line(on ? "\\Sluradjust" : "\\Nosluradjust");
       return;
     case 't':
-      document_.line(on ? "\\Tieadjust" : "\\Notieadjust");
+      document_->line(on ? "\\Tieadjust" : "\\Notieadjust");
       return;
     case 'h':
-      document_.line(on ? "\\halfties" : "\\nohalfties");
+      document_->line(on ? "\\halfties" : "\\nohalfties");
       return;
     default:
       break;
   }
   slurCurvature_ += on ? 1.0F : -1.0F;
   if (slurCurvature_ > kRoundestCurvature + kCurvatureMargin) {
-    console_.report("WARNING!").report("Default slur curvature advanced past HH, resetting");
+    console_->report("WARNING!").report("Default slur curvature advanced past HH, resetting");
     slurCurvature_ = kRoundestCurvature;
   } else if (slurCurvature_ < kFlattestCurvature - kCurvatureMargin) {
-    console_.report("WARNING!").report("Default slur curvature decremented below f, resetting");
+    console_->report("WARNING!").report("Default slur curvature decremented below f, resetting");
     slurCurvature_ = kFlattestCurvature;
   }
 }
 
 /// "Ae": systems share out the free height of a page evenly.
 void Interpreter::writeEqualSpacingLines() {
-  document_.line("\\global\\parskip 0pt plus 12\\Interligne minus 99\\Interligne%");
-  const Ensemble& ensemble = state_.ensemble;
-  document_.line("\\def\\upstrut{\\znotes", ensemble.separatorsUpTo(ensemble.staffCount() - 1),
-                 "\\zcharnote{\\upamt}{~}\\en}%");
+  document_->line("\\global\\parskip 0pt plus 12\\Interligne minus 99\\Interligne%");
+  const Ensemble& ensemble = state_->ensemble;
+  document_->line("\\def\\upstrut{\\znotes", ensemble.separatorsUpTo(ensemble.staffCount() - 1),
+                  "\\zcharnote{\\upamt}{~}\\en}%");
 }
 
 }  // namespace kwt

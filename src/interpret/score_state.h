@@ -20,12 +20,16 @@ struct KeyState {
   bool ignoreNaturals = false;  // "Kn"
   std::vector<InstrumentKey> instrumentKeys;  // "Ki" after the first block, pending
   bool instrumentsOnly = false;               // the change is a "Ki" alone: the signature stays
+
+  bool operator==(const KeyState& other) const = default;
 };
 
 struct MeterState {
   Meter meter;
   Meter printed;
   bool changePending = false;  // "m"
+
+  bool operator==(const MeterState& other) const = default;
 };
 
 /// Steps above the top staff at which titles and headings stand unless they are moved.
@@ -38,6 +42,8 @@ struct TitleBlock {
   std::string instrument;
   std::string title;
   std::string composer;
+
+  bool operator==(const TitleBlock& other) const = default;
 };
 
 /// Texts for the next bar to be written.
@@ -45,18 +51,24 @@ struct BarTexts {
   std::optional<std::string> heading;  // "h"
   int headingRaise = 0;                // "h+2"
   std::optional<std::string> lower;    // "l"
+
+  bool operator==(const BarTexts& other) const = default;
 };
 
 /// "L5M…": the next system starts a movement.
 struct MovementBreak {
   int gap = 0;                  // "+3": steps
   std::optional<float> indent;  // "i.1": share of the line width
+
+  bool operator==(const MovementBreak& other) const = default;
 };
 
 struct MovementState {
   std::optional<MovementBreak> pending;
   bool continuesBarNumbers = false;  // "c"
   bool keepsNames = false;           // names were set for the movement while a box was open
+
+  bool operator==(const MovementState& other) const = default;
 };
 
 /// A short system ("L5S.6") and a coda ("LC.3") are set in boxes narrower than the line.
@@ -76,6 +88,8 @@ struct BoxState {
   float codaWidth = 0;
   bool hideCodaNumber = false;     // "LC.3n"
   bool codaJoinsShortBox = false;  // the coda was asked for while a short system's box was open
+
+  bool operator==(const BoxState& other) const = default;
 };
 
 struct PageOptions {
@@ -83,6 +97,8 @@ struct PageOptions {
   struct ExtraSpace {
     float before = 0;
     float after = 0;
+
+    bool operator==(const ExtraSpace& other) const = default;
   };
 
   bool mayFill = true;                   // "Av" switches it: a sparse page is filled up at the bottom
@@ -92,6 +108,8 @@ struct PageOptions {
   std::optional<ExtraSpace> extraSpace;
   bool splitSlurs = false;  // "Apl": open slurs are ended before a line break and started again after it
   bool slurHeader = false;  // "Aph": every page loads the PostScript code for slurs
+
+  bool operator==(const PageOptions& other) const = default;
 };
 
 struct ScoreState {
@@ -103,6 +121,8 @@ struct ScoreState {
   MovementState movement;
   BoxState box;
   PageOptions page;
+
+  bool operator==(const ScoreState& other) const = default;
 };
 
 }  // namespace kwt

@@ -17,6 +17,8 @@ class SlurPairing {
   /// Sets `isStart` and `serial` of the mark.
   void pair(SlurMark& mark, int staff, int voiceLine);
 
+  bool operator==(const SlurPairing& other) const = default;
+
  private:
   /// The latest mark of one identifier on one staff and voice line.
   struct LatestMark {
@@ -27,6 +29,8 @@ class SlurPairing {
     bool isOpenStart = false;
     int serial = 0;
     int order = 0;  // of reading, over the pass
+
+    bool operator==(const LatestMark& other) const = default;
   };
 
   LatestMark* partnerOf(const SlurMark& mark, int staff, int voiceLine);

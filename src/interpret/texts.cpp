@@ -20,7 +20,7 @@ std::string firstCharacters(const std::string& text, std::size_t count) {
 
 /// Each title command asks for the title block again, at the height that the last one gives.
 void Interpreter::interpret(const TitleCommand& command) {
-  TitleBlock& title = state_.title;
+  TitleBlock& title = state_->title;
   title.pending = true;
   title.height = kTextHeight;
   const std::string text = firstCharacters(command.text, kLongestTitleText);
@@ -42,12 +42,12 @@ void Interpreter::interpret(const TitleCommand& command) {
 }
 
 void Interpreter::interpret(const HeadingCommand& command) {
-  state_.texts.heading = firstCharacters(command.text, kLongestHeading);
-  state_.texts.headingRaise = command.raise;
+  state_->texts.heading = firstCharacters(command.text, kLongestHeading);
+  state_->texts.headingRaise = command.raise;
 }
 
 void Interpreter::interpret(const LowerTextCommand& command) {
-  state_.texts.lower = firstCharacters(command.text, kLongestHeading);
+  state_->texts.lower = firstCharacters(command.text, kLongestHeading);
 }
 
 /// Defines the page number, and the running header, that TeX puts at the top of the pages from the next one
@@ -64,8 +64,8 @@ void Interpreter::interpret(const PageNumbersCommand& command) {
       header = withoutTrailingBlanks(runningHeader_);
     }
   }
-  document_.line("\\def\\atnextline{\\toppageno", argument(page), command.otherSide ? '1' : '0', '{', header,
-                 "}}%");
+  document_->line("\\def\\atnextline{\\toppageno", argument(page), command.otherSide ? '1' : '0', '{', header,
+                  "}}%");
 }
 
 }  // namespace kwt

@@ -8,7 +8,10 @@
 
 namespace kwt {
 
-Layout planLayout(const MeasuredScore& measured, std::span<const int> barsPerSystem, Console& console) {
+namespace {
+
+Layout planWith(const MeasuredScore& measured, std::span<const int> barsPerSystem, Console& console,
+                KnownSystems* known) {
   const Score& score = measured.score;
   const Settings& settings = score.settings;
   const PieceShape shape = shapeOf(score, countOf(measured.bars));
@@ -23,9 +26,19 @@ Layout planLayout(const MeasuredScore& measured, std::span<const int> barsPerSys
       .hasFigures = settings.hasFigures,
   };
   layout.pages = layOutPages(score, shape);
-  layout.systems = layOutSystems(measured, shape, barsPerSystem, console);
-  roundAsWritten(layout);
+  layout.systems = layOutSystems(measured, shape, barsPerSystem, console, known);
+  roundConstantsAsWritten(layout);
   return layout;
+}
+
+}  // namespace
+
+Layout planLayout(const MeasuredScore& measured, std::span<const int> barsPerSystem, Console& console) {
+  return planWith(measured, barsPerSystem, console, nullptr);
+}
+
+Layout LayoutPlanner::plan(std::span<const int> barsPerSystem, Console& console) {
+  return planWith(measured_, barsPerSystem, console, &known_);
 }
 
 }  // namespace kwt

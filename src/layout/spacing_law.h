@@ -33,6 +33,8 @@ struct SpacingLaw {
 
   /// The space of a step that takes only the share `squeeze` of the shortest note sounding through it.
   float skips(float step, float squeeze) const { return squeeze * skips(step / squeeze); }
+
+  bool operator==(const SpacingLaw& other) const = default;
 };
 
 /// The time that spacing gives note `index` of a voice's notes in a bar. Outside a tuplet that is its

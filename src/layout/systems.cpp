@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "layout/spacing_exponent.h"
+#include "layout/written_form.h"
 #include "support/errors.h"
 #include "support/numeric.h"
 
@@ -48,11 +49,12 @@ struct SystemSteps {
 
 class SystemPlanner {
  public:
-  SystemPlanner(const MeasuredScore& measured, const PieceShape& shape, Console& console)
+  SystemPlanner(const MeasuredScore& measured, const PieceShape& shape, Console& console, KnownSystems* known)
       : score_(measured.score),
         bars_(measured.bars),
         shape_(shape),
         console_(console),
+        known_(known),
         key_(measured.score.settings.keyAtStart()) {
     cumulative_.push_back(0);
     for (const BarWidth& bar : bars_) cumulative_.push_back(cumulative_.back() + bar.width());
@@ -72,8 +74,19 @@ class SystemPlanner {
     SystemLayout system{.firstBar = first, .barCount = count, .indent = movement.value_or(0)};
     const FixedWidth fixed = fixedWidth(first);
     system.fixedWidth = fixed.musicSizes;
+    const std::array<int, 3> key{system_, first, count};
+    if (known_) {
+      if (const auto found = known_->find(key); found != known_->end()) {
+        ++system_;
+        console_.add(found->second.said);
+        return found->second.system;
+      }
+      console_.startRecording();
+    }
     fillLine(system, fixed, lineWidth);
+    roundAsWritten(system);
     ++system_;
+    if (known_) known_->emplace(key, KnownSystem{system, console_.takeRecording()});
     return system;
   }
 
@@ -215,6 +228,7 @@ class SystemPlanner {
   const std::vector<BarWidth>& bars_;
   const PieceShape& shape_;
   Console& console_;
+  KnownSystems* known_;
   std::vector<float> cumulative_;  // widths of the bars before each bar
   int system_ = 0;
   int nextBar_ = 0;
@@ -226,10 +240,11 @@ class SystemPlanner {
 }  // namespace
 
 std::vector<SystemLayout> layOutSystems(const MeasuredScore& measured, const PieceShape& shape,
-                                        std::span<const int> barsPerSystem, Console& console) {
+                                        std::span<const int> barsPerSystem, Console& console,
+                                        KnownSystems* known) {
   const bool given = !barsPerSystem.empty();
   if (given && countOf(barsPerSystem) != shape.systemCount) throw FatalError(kBarsDoNotAddUp);
-  SystemPlanner planner(measured, shape, console);
+  SystemPlanner planner(measured, shape, console, known);
   std::vector<SystemLayout> systems;
   for (int system = 0; system < shape.systemCount; ++system)
     systems.push_back(planner.next(given ? std::optional(barsPerSystem[system]) : std::nullopt));

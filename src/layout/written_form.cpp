@@ -87,15 +87,16 @@ float roundedToDigits(float value, int digits) {
   return rounded(value, digits, true);
 }
 
-void roundAsWritten(Layout& layout) {
+void roundConstantsAsWritten(Layout& layout) {
   layout.barSkip = roundedToDecimals(layout.barSkip, kConstantDecimals);
   layout.headWidth = roundedToDecimals(layout.headWidth, kConstantDecimals);
-  for (SystemLayout& system : layout.systems) {
-    system.pointsPerSkip = roundedToDigits(system.pointsPerSkip, kScaleDigits);
-    for (float* value :
-         {&system.noteSkips, &system.fixedWidth, &system.indent, &system.exponent, &system.exponentScale}) {
-      *value = roundedToDigits(*value, kSystemDigits);
-    }
+}
+
+void roundAsWritten(SystemLayout& system) {
+  system.pointsPerSkip = roundedToDigits(system.pointsPerSkip, kScaleDigits);
+  for (float* value :
+       {&system.noteSkips, &system.fixedWidth, &system.indent, &system.exponent, &system.exponentScale}) {
+    *value = roundedToDigits(*value, kSystemDigits);
   }
 }
 

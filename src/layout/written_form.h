@@ -13,8 +13,12 @@ float roundedToDecimals(float value, int decimals);
 /// `value` with `digits` significant digits.
 float roundedToDigits(float value, int digits);
 
-/// Rounds every value of `layout` as its printed form holds it: five decimals for the constants, six
-/// digits for the scale of a system and four for its other values. The page values keep every digit.
-void roundAsWritten(Layout& layout);
+/// Rounds the constants of `layout` as their printed form holds them: five decimals. The page values keep
+/// every digit.
+void roundConstantsAsWritten(Layout& layout);
+
+/// Rounds the values of a system as their printed form holds them: six digits for its scale and four for
+/// the others.
+void roundAsWritten(SystemLayout& system);
 
 }  // namespace kwt

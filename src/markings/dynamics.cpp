@@ -208,7 +208,7 @@ void DynamicsWriter::write(const NoteSite& site, Pen& pen) {
       const OpenHairpin ended = open_[key];
       open_.erase(key);
       if (ended.startLevel) {
-        pen.document.fill(*ended.startLevel, argument(lowestEnd + ended.raise));
+        pen.document->fill(*ended.startLevel, argument(lowestEnd + ended.raise));
         pen.line.flush();
       }
     }

@@ -24,6 +24,8 @@ class DynamicsWriter {
   /// warned of. A font hairpin left open is drawn to the end of the piece by the macros alone.
   void finish(TexDocument& document);
 
+  bool operator==(const DynamicsWriter& other) const = default;
+
  private:
   /// A hairpin that has started and not yet ended. Hairpins belong to a voice line of a staff.
   struct OpenHairpin {
@@ -31,6 +33,8 @@ class DynamicsWriter {
     Level level = 0;  // steps above the bottom line where it started, before the user's raise
     int raise = 0;    // the user's, at the start
     std::optional<Placeholder> startLevel;  // PostScript: known only at the end
+
+    bool operator==(const OpenHairpin& other) const = default;
   };
   using VoiceKey = std::pair<int, bool>;  // staff, second voice
 

@@ -13,6 +13,8 @@ struct FigureDrops {
   std::array<int, 2> steps = {4, 4};
 
   void atLeast(int figureLine, int drop) { steps[figureLine] = std::max(steps[figureLine], drop); }
+
+  bool operator==(const FigureDrops& other) const = default;
 };
 
 /// Writes a figure of line 0 or 1 whose time lies `noteSkipsBack` before the present place: its rows from

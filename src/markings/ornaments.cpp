@@ -275,7 +275,7 @@ std::string ornamentText(std::span<const Ornament> ornaments, const NoteSite& si
 }
 
 void writeOrnaments(const NoteSite& site, std::optional<Level> slurLevel, Pen& pen) {
-  if (!pen.document.keepsText()) return;
+  if (!pen.document->keepsText()) return;
   const Note& note = site.note();
   std::vector<Ornament> written;
   for (const Ornament& ornament : note.ornaments) {

@@ -28,6 +28,8 @@ class SlurSlots {
   void take(int slot) { taken_ |= 1U << slot; }
   void release(int slot) { taken_ &= ~(1U << slot); }
 
+  bool operator==(const SlurSlots& other) const = default;
+
  private:
   static constexpr std::uint32_t kAll = (1U << kCount) - 1;
   std::uint32_t taken_ = 0;

@@ -18,6 +18,8 @@ class SlurWriter {
   struct HighSlur {
     Level level = 0;
     char id = kUnnamedSlur;
+
+    bool operator==(const HighSlur& other) const = default;
   };
 
   explicit SlurWriter(SlurStyle style) : style_(style) {}
@@ -44,6 +46,8 @@ class SlurWriter {
   /// The slot that a grace slur takes: the highest free one. With none free the run stops.
   int freeSlotForGrace() const;
 
+  bool operator==(const SlurWriter& other) const = default;
+
  private:
   /// A start that has been written, kept until its end is.
   struct OpenSlur {
@@ -61,6 +65,8 @@ class SlurWriter {
     std::optional<int> shape;  // PostScript: given at the start, written at the end
     SlurBreakOffset beforeBreak;
     SlurBreakOffset afterBreak;
+
+    bool operator==(const OpenSlur& other) const = default;
   };
 
   struct NoteFacts;

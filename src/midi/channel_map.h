@@ -12,6 +12,8 @@ inline constexpr int kMostNoteChannels = 15;
 struct VoiceLine {
   int staff = 0;  // of the header, from the bottom
   bool isSecond = false;
+
+  bool operator==(const VoiceLine& other) const = default;
 };
 
 /// Channels are numbered from the top staff down, a staff's second voice before its first.

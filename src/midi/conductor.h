@@ -31,6 +31,8 @@ class Conductor {
   RecordedStream& stream() { return stream_; }
   const RecordedStream& stream() const { return stream_; }
 
+  bool operator==(const Conductor& other) const = default;
+
  private:
   void append(MidiMessage message, int ticks);
 

@@ -118,11 +118,11 @@ MidiScore::MidiScore(const Score& score, Console& console, bool collects)
 
 void MidiScore::start() {
   if (!collects_) return;
-  const Header& header = score_.header;
+  const Header& header = score_->header;
   Meter meter = meter_;
-  if (header.pickupBeats > kTolerance && !score_.settings.openingMeter) {
+  if (header.pickupBeats > kTolerance && !score_->settings.openingMeter) {
     const std::optional<Meter> pickup = pickupMeterOf(header.pickupBeats, header.meter.denominator);
-    if (!pickup) console_.say("Problem finding meter for pickup bar");
+    if (!pickup) console_->say("Problem finding meter for pickup bar");
     meter = pickup.value_or(Meter{1, header.meter.denominator});
   }
   conductor_.setMeter(meter.numerator, meter.denominator);
@@ -184,10 +184,10 @@ void MidiScore::sound(const MidiItem& item) {
 /// The pan position of the first or second channel, 0 for none. The channels of the whole piece count, also
 /// before their voices have sounded: the top staff has the first, and the second too when it has two voices.
 int MidiScore::channelBalance(int index) const {
-  const int topStaff = countOf(score_.header.clefs) - 1;
+  const int topStaff = countOf(score_->header.clefs) - 1;
   const int staff = index == 0 || topStaffHasSecondVoice_ ? topStaff : topStaff - 1;
   if (!collects_ || staff < 0) return 0;
-  return settings_.instruments[instrumentOfStaff(score_.header, staff)].balance;
+  return settings_.instruments[instrumentOfStaff(score_->header, staff)].balance;
 }
 
 int MidiScore::instrumentBalance(int index) const {
@@ -277,7 +277,7 @@ void MidiScore::startBlock(const Block& block) {
 
   std::vector<const NoteStream*> sounding;
   for (const Voice& voice : block.voices) {
-    sounding.push_back(&channelFor(voiceLineOf(score_.header, block, voice), positionOf(voice)));
+    sounding.push_back(&channelFor(voiceLineOf(score_->header, block, voice), positionOf(voice)));
   }
   const int length = std::accumulate(block.barLengths.begin(), block.barLengths.end(), 0);
   for (auto& [line, channel] : channels_) {
@@ -348,7 +348,7 @@ void MidiScore::addBar(const BarLayout& bar) {
   channels.reserve(bar.voices.size());
   for (const BarVoice& voice : bar.voices) {
     NoteStream& channel =
-        channelFor(voiceLineOf(score_.header, *bar.block, *voice.voice), positionOf(*voice.voice));
+        channelFor(voiceLineOf(score_->header, *bar.block, *voice.voice), positionOf(*voice.voice));
     channel.startBar();
     channels.push_back(&channel);
   }
@@ -403,20 +403,20 @@ const InstrumentSound& MidiScore::soundOf(const Block& block, const Voice& voice
 
 std::vector<OutputFile> MidiScore::files(const std::string& jobName) {
   if (!collects_) return {};
-  console_.report(" ");
-  console_.report("Writing " + jobName + ".mid");
+  console_->report(" ");
+  console_->report("Writing " + jobName + ".mid");
   MidiFileContents contents{.jobName = jobName,
                             .conductor = &conductor_.stream(),
                             .conductorChannel = conductorChannelOf(countOf(channels_)),
                             .dump = settings_.dump};
   for (const auto& [line, channel] : channels_) {
-    const int instrument = instrumentOfStaff(score_.header, line.staff);
+    const int instrument = instrumentOfStaff(score_->header, line.staff);
     const InstrumentSound& sound = settings_.instruments[instrument];
     contents.tracks.push_back({.stream = &channel.stream(),
                                .channel = midiChannelOf(countOf(contents.tracks)),
                                .program = sound.program,
                                .pan = sound.balance,
-                               .name = score_.header.instruments[instrument].name});
+                               .name = score_->header.instruments[instrument].name});
   }
   return writeMidiFiles(contents, console_);
 }

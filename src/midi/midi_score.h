@@ -12,6 +12,7 @@
 #include "model/bar_layout.h"
 #include "notation/score.h"
 #include "support/console.h"
+#include "support/state.h"
 
 namespace kwt {
 
@@ -50,22 +51,30 @@ class MidiScore {
   /// The .mid file and, after "Id", its dump. Reports on the console and in the log.
   std::vector<OutputFile> files(const std::string& jobName);
 
+  bool operator==(const MidiScore& other) const = default;
+
  private:
   struct KeyChangeAt {
     int time = 0;  // from the start of the block
     int key = 0;
     bool announced = false;  // its event is on the conductor track
+
+    bool operator==(const KeyChangeAt& other) const = default;
   };
 
   struct Recording {
     int macro = 0;
     int startTicks = 0;
     float startTime = 0;  // sixty-fourths from the start of the piece
+
+    bool operator==(const Recording& other) const = default;
   };
 
   /// A macro that has been recorded: how long it lasts.
   struct Macro {
     int ticks = 0;
+
+    bool operator==(const Macro& other) const = default;
   };
 
   void sound(const MidiItem& item);
@@ -86,8 +95,8 @@ class MidiScore {
   void carryAccidentals(const BarLayout& bar, const BarVoice& voice, NoteStream& channel);
   const InstrumentSound& soundOf(const Block& block, const Voice& voice) const;
 
-  const Score& score_;
-  Console& console_;
+  Outside<const Score> score_;
+  Outside<Console> console_;
   bool collects_ = false;  // the score has MIDI commands and this pass keeps the file
   MidiSettings settings_;
   bool relativeAccidentals_ = false;

@@ -12,6 +12,8 @@ struct InstrumentSound {
   int velocity = 127;
   int balance = 64;       // pan position
   int transposition = 0;  // steps
+
+  bool operator==(const InstrumentSound& other) const = default;
 };
 
 /// The settings that "I" commands give, as far as they are followed.
@@ -24,6 +26,8 @@ struct MidiSettings {
   std::vector<InstrumentSound> instruments;  // as in the header
   int gap = 10;                              // ticks
   bool dump = false;
+
+  bool operator==(const MidiSettings& other) const = default;
 };
 
 }  // namespace kwt

@@ -30,6 +30,8 @@ struct Touch {
 struct RememberedAccidental {
   Level level = 0;
   int semitones = 0;
+
+  bool operator==(const RememberedAccidental& other) const = default;
 };
 
 /// One end of an unnamed slur or tie at a note, which makes a tie when both ends have the same pitch.
@@ -68,12 +70,16 @@ class NoteStream {
 
   const RecordedStream& stream() const { return stream_; }
 
+  bool operator==(const NoteStream& other) const = default;
+
  private:
   /// The gap owed when a macro's recording starts and ends: the first note-on of the macro makes up the
   /// one at its start, and the next note after it is played makes up the one at its end.
   struct MacroGaps {
     int atStart = 0;
     int atEnd = 0;
+
+    bool operator==(const MacroGaps& other) const = default;
   };
 
   struct TieState {
@@ -83,6 +89,8 @@ class NoteStream {
     bool restarts = false;  // on this note one slur stops on the pitch and the next one starts
     int startNoteEnd = 0;   // events up to the note-ons of the note where it started
     int startPitch = 0;
+
+    bool operator==(const TieState& other) const = default;
   };
 
   int pitchOf(const SoundingHead& head, const Touch& touch);

@@ -11,6 +11,8 @@ namespace kwt {
 struct EventRange {
   int begin = 0;
   int end = 0;
+
+  bool operator==(const EventRange& other) const = default;
 };
 
 /// The events of one track, with the stretches that MIDI macros record. Playing a macro does not copy its
@@ -34,6 +36,8 @@ class RecordedStream {
 
   /// The sections in the order in which they sound.
   std::vector<EventRange> sections() const;
+
+  bool operator==(const RecordedStream& other) const = default;
 
  private:
   EventStream events_;

@@ -23,6 +23,8 @@ inline constexpr int kLargestVariableLength = (1 << 28) - 1;
 struct MidiNoteOn {
   int pitch = 0;
   int velocity = 0;
+
+  bool operator==(const MidiNoteOn& other) const = default;
 };
 
 /// The pitch of a silent note-off that only carries time. Nothing sounds on it at that moment.
@@ -31,19 +33,27 @@ inline constexpr int kTimeCarrierPitch = 62;
 /// Also the silent event that only carries time.
 struct MidiNoteOff {
   int pitch = 0;
+
+  bool operator==(const MidiNoteOff& other) const = default;
 };
 
 struct MidiTempo {
   int microsecondsPerQuarter = 0;
+
+  bool operator==(const MidiTempo& other) const = default;
 };
 
 struct MidiMeter {
   int numerator = 0;
   int denominatorPower = 0;  // 2 for quarters
+
+  bool operator==(const MidiMeter& other) const = default;
 };
 
 struct MidiKey {
   int sharps = 0;  // negative for flats
+
+  bool operator==(const MidiKey& other) const = default;
 };
 
 using MidiMessage = std::variant<MidiNoteOn, MidiNoteOff, MidiTempo, MidiMeter, MidiKey>;
@@ -51,6 +61,8 @@ using MidiMessage = std::variant<MidiNoteOn, MidiNoteOff, MidiTempo, MidiMeter, 
 struct TrackEvent {
   int delta = 0;  // ticks since the event before
   MidiMessage message;
+
+  bool operator==(const TrackEvent& other) const = default;
 };
 
 using EventStream = std::vector<TrackEvent>;

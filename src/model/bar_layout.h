@@ -36,6 +36,8 @@ struct Segment {
   float start = 0;    // from the start of the bar
   float step = 0;     // time from one event to the next
   float squeeze = 1;  // the share of the shortest sounding note that one step takes
+
+  bool operator==(const Segment& other) const = default;
 };
 
 struct BarLayout {

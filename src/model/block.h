@@ -18,6 +18,8 @@ struct ForcedBeam {
   float start = 0;
   float end = 0;
   BeamDirection direction = BeamDirection::automatic;
+
+  bool operator==(const ForcedBeam& other) const = default;
 };
 
 /// One line of music of a block.
@@ -40,12 +42,16 @@ struct Voice {
     return bar < static_cast<int>(barEnds.size()) ? barEnds[bar] : static_cast<int>(notes.size());
   }
   std::vector<ForcedBeam> forcedBeams;
+
+  bool operator==(const Voice& other) const = default;
 };
 
 /// From `start` on, counted from the start of the block, the staff has this middle line.
 struct ClefRegion {
   float start = 0;
   Level middleLine = 0;
+
+  bool operator==(const ClefRegion& other) const = default;
 };
 
 struct Staff {
@@ -53,6 +59,8 @@ struct Staff {
   int instrument = 0;             // whose transposition, size and MIDI settings apply; index in the header
   float sizeFactor = 1.0F;        // "AS"
   std::vector<ClefRegion> clefs;  // in time order; the first starts at 0
+
+  bool operator==(const Staff& other) const = default;
 };
 
 /// A figured-bass figure: "65", "#6+2", "x246".
@@ -61,6 +69,8 @@ struct Figure {
   std::string text;
   int raise = 0;       // "+2"
   int dropChange = 0;  // "v-1": lowers this figure and the later ones of the system
+
+  bool operator==(const Figure& other) const = default;
 };
 
 /// Options that hold for a whole block, wherever in it they are given, and for the blocks after it.
@@ -71,6 +81,8 @@ struct Style {
   bool dotsBelow = false;           // "Ad": in the lower of two voices, a note on a line has its dot below
   bool restsAvoidVoice = false;     // "AK"
   bool bassRule = true;  // "B" switches it: in the bass clef a note on the middle line has an up stem
+
+  bool operator==(const Style& other) const = default;
 };
 
 /// The last letter of an "R" that stands right before a block's "/".
@@ -83,6 +95,8 @@ void addEndSign(BarSigns& signs, EndSign sign);
 struct MultibarRest {
   int bar = 0;  // index in the block
   int count = 0;
+
+  bool operator==(const MultibarRest& other) const = default;
 };
 
 /// One input block: the same few bars on every staff.
@@ -98,6 +112,8 @@ struct Block {
 
   int barCount() const { return static_cast<int>(barLengths.size()); }
   bool isMultibarRest(int bar) const { return multibarRest && multibarRest->bar == bar; }
+
+  bool operator==(const Block& other) const = default;
 };
 
 }  // namespace kwt

@@ -43,6 +43,8 @@ constexpr std::optional<int> durationOfCode(int code) {
 struct Meter {
   int numerator = 0;
   int denominator = 0;
+
+  bool operator==(const Meter& other) const = default;
 };
 
 }  // namespace kwt

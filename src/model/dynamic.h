@@ -28,6 +28,8 @@ struct Dynamic {
   std::string text;
 
   bool isHairpin() const { return kind == DynamicKind::crescendo || kind == DynamicKind::decrescendo; }
+
+  bool operator==(const Dynamic& other) const = default;
 };
 
 }  // namespace kwt

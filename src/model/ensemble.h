@@ -14,12 +14,16 @@ struct Ensemble {
     int id = 0;  // index in the header's instruments
     int firstStaff = 0;
     int staffCount = 0;
+
+    bool operator==(const Instrument& other) const = default;
   };
 
   struct Staff {
     int instrument = 0;         // index in `instruments`
     Clef clef = Clef::treble;   // as TeX knows it so far
     bool octaveSymbol = false;  // the instrument's treble clef is drawn with an 8, which a change must undo
+
+    bool operator==(const Staff& other) const = default;
   };
 
   std::vector<Instrument> instruments;
@@ -34,12 +38,16 @@ struct Ensemble {
   std::string separatorsUpTo(int staff) const;
 
   int staffCount() const { return static_cast<int>(staves.size()); }
+
+  bool operator==(const Ensemble& other) const = default;
 };
 
 /// "Ki": the key signature that one instrument shows.
 struct InstrumentKey {
   int instrument = 0;  // index in the header's instruments
   int key = 0;
+
+  bool operator==(const InstrumentKey& other) const = default;
 };
 
 }  // namespace kwt

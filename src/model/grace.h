@@ -22,11 +22,15 @@ struct GraceOptions {
   bool slashed = false;  // "x"
   int flags = 1;         // "m2": flags or beams
   float extraSpace = 0;  // "X1.5": heads
+
+  bool operator==(const GraceOptions& other) const = default;
 };
 
 struct GraceNote {
   Level level = 0;
   std::optional<AccidentalKind> accidental;
+
+  bool operator==(const GraceNote& other) const = default;
 };
 
 struct GraceGroup : GraceOptions {
@@ -35,6 +39,8 @@ struct GraceGroup : GraceOptions {
   // Worked out while the bar is written.
   float distance = 0;           // points from the start of the group to the note or bar line after it
   std::optional<int> openSlur;  // slot of the slur that leads from the main note to an after-group
+
+  bool operator==(const GraceGroup& other) const = default;
 };
 
 }  // namespace kwt

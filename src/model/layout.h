@@ -21,6 +21,8 @@ struct PageLayout {
   int systemCount = 0;
   float topGlue = 0;        // staff spaces
   float staffDistance = 0;  // staff spaces, from the bottom line of one staff to that of the next
+
+  bool operator==(const PageLayout& other) const = default;
 };
 
 struct SystemLayout {
@@ -32,6 +34,8 @@ struct SystemLayout {
   float indent = 0;    // share of the line width, where a movement starts; the header has the first system's
   float exponent = 0;  // of the spacing law
   float exponentScale = 1;  // likewise
+
+  bool operator==(const SystemLayout& other) const = default;
 };
 
 /// What the layout pass decides, rounded as the writing pass expects it.
@@ -49,6 +53,8 @@ struct Layout {
   bool hasFigures = false;  // some figure counts in the height of the systems
   std::vector<PageLayout> pages;
   std::vector<SystemLayout> systems;
+
+  bool operator==(const Layout& other) const = default;
 };
 
 }  // namespace kwt

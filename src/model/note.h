@@ -18,6 +18,8 @@ namespace kwt {
 struct DotShift {
   float raise = 0;  // steps
   float shift = 0;  // heads, to the right
+
+  bool operator==(const DotShift& other) const = default;
 };
 
 /// What can be written on any head, of a main note or a chord note.
@@ -26,6 +28,8 @@ struct HeadOptions {
   std::optional<DotShift> dotShift;
   HeadSide side = HeadSide::normal;
   bool cautionary = false;  // "c", with or without an accidental
+
+  bool operator==(const HeadOptions& other) const = default;
 };
 
 /// What can be written on a main note or a rest, apart from its pitch and duration.
@@ -43,12 +47,16 @@ struct NoteOptions : HeadOptions {
   std::optional<Stem> stem;         // "u", "l"
   std::optional<int> restOffset;    // "r+2": steps; also the height chosen for the rest under "AK"
   int tremoloStrokes = 0;           // "T3"
+
+  bool operator==(const NoteOptions& other) const = default;
 };
 
 /// "xT12": a tremolo between two notes.
 struct TwoNoteTremolo {
   int beams = 0;
   int strokes = 0;
+
+  bool operator==(const TwoNoteTremolo& other) const = default;
 };
 
 /// What follows the count in "x3n…". It sits on the first note of the tuplet.
@@ -60,6 +68,8 @@ struct Tuplet {
   std::optional<int> numberShift;  // "n+2-.5": tenths of a head
   int bracketSlope = 0;            // "ns+2": added to the fitted slope
   std::optional<TwoNoteTremolo> tremolo;
+
+  bool operator==(const Tuplet& other) const = default;
 };
 
 /// What can be written after "[". It sits on the first note of the beam.
@@ -70,6 +80,8 @@ struct BeamOptions {
   std::optional<int> raise;         // first number: steps
   std::optional<int> slope;         // second number
   int extraLevels = 0;              // third number: beams that only lengthen the stems
+
+  bool operator==(const BeamOptions& other) const = default;
 };
 
 struct BeamMarks : BeamOptions {
@@ -79,6 +91,8 @@ struct BeamMarks : BeamOptions {
   bool resumes = false;         // follows "]-["
   bool jumpsOut = false;        // "]j" follows
   bool followsJump = false;     // comes, inside a bar, right after a beam that began with "[j"
+
+  bool operator==(const BeamMarks& other) const = default;
 };
 
 /// Signs at the place before a note of the first voice.
@@ -92,6 +106,8 @@ struct BarSigns {
   bool voltaEnds = false;     // "Vx", "Vb"
   bool voltaClosed = false;   // "Vb": ends with a hook
   std::string volta;          // "V1.": a volta with this text starts
+
+  bool operator==(const BarSigns& other) const = default;
 };
 
 /// Horizontal moves and spaces from "X", in points.
@@ -101,11 +117,15 @@ struct UserSpacing {
   std::optional<float> shift;        // "XS2": this note alone
   std::optional<float> groupStart;   // "X:2": this note and those that follow
   std::optional<float> groupEnd;     // "X:": the amount to take back after this note
+
+  bool operator==(const UserSpacing& other) const = default;
 };
 
 /// "?": one end of an arpeggio.
 struct Arpeggio {
   std::optional<float> leftShift;  // "?-1.5": heads
+
+  bool operator==(const Arpeggio& other) const = default;
 };
 
 /// What the writing pass works out for a head.
@@ -116,6 +136,8 @@ struct HeadPlacement {
       accidentalShift;              // twentieths of a head: the user's shift, or the place found in the chord
   bool ornamentsClearBeam = false;  // its ornaments stand at the main note's `markLevel`
   bool ornamentsWritten = false;
+
+  bool operator==(const HeadPlacement& other) const = default;
 };
 
 /// "ze": a further head on the stem of the last note.
@@ -125,6 +147,8 @@ struct ChordNote : HeadOptions {
   std::vector<Ornament> ornaments;
   SourcePosition position;
   HeadPlacement placed;
+
+  bool operator==(const ChordNote& other) const = default;
 };
 
 /// What the writing pass works out for a main note.
@@ -145,6 +169,8 @@ struct NotePlacement : HeadPlacement {
   std::optional<Level> markLevel;  // where its ornaments or dynamics clear the beam
   // In a beam across a clef change: the level, under its own clef, at which its stem ends past the beams.
   std::optional<float> stemEnd;
+
+  bool operator==(const NotePlacement& other) const = default;
 };
 
 /// A main note or a rest, with everything that belongs to it.
@@ -201,6 +227,8 @@ struct Note : NoteOptions {
 
   GraceGroup* graceBefore();
   GraceGroup* graceAfter();
+
+  bool operator==(const Note& other) const = default;
 };
 
 }  // namespace kwt

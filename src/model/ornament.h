@@ -45,6 +45,8 @@ struct Ornament {
   float trillLength = 1.0F;    // "T2.5": note skips; 0 is a plain "tr"
   std::optional<int> raise;    // "om+2": steps
   std::optional<float> shift;  // "om+2-.5": heads, to the right
+
+  bool operator==(const Ornament& other) const = default;
 };
 
 /// "ob" and "oc".
@@ -52,6 +54,8 @@ struct Breath {
   bool isCaesura = false;
   int raise = 0;             // steps
   std::optional<int> shift;  // tenths of a head
+
+  bool operator==(const Breath& other) const = default;
 };
 
 }  // namespace kwt

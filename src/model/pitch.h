@@ -50,6 +50,8 @@ struct Accidental {
   bool relativeShift = false;  // "A": the shift is added to the automatic place in a chord
   std::optional<int> raise;    // "s+2-.5": steps
   std::optional<int> shift;    // "s+2-.5", "s<.5": twentieths of a head, to the right
+
+  bool operator==(const Accidental& other) const = default;
 };
 
 }  // namespace kwt

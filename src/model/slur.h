@@ -18,6 +18,8 @@ inline constexpr char kUnnamedTie = 't';
 struct SlurBreakOffset {
   int raise = 0;  // steps
   int shift = 0;  // tenths of a head
+
+  bool operator==(const SlurBreakOffset& other) const = default;
 };
 
 /// The option "p+s", "p-s", "p+t" or "p-t". Of several, the earliest in this list holds.
@@ -27,6 +29,8 @@ enum class SlurAdjustment : std::uint8_t { slursOn, slursOff, tiesOn, tiesOff };
 struct SlurCurve {
   int start = 0;
   int end = 0;
+
+  bool operator==(const SlurCurve& other) const = default;
 };
 
 /// What can be written after "(", ")", "{", "}", "s" and "t".
@@ -43,6 +47,8 @@ struct SlurOptions {
   std::optional<SlurCurve> curve;
   SlurBreakOffset beforeBreak;
   SlurBreakOffset afterBreak;
+
+  bool operator==(const SlurOptions& other) const = default;
 };
 
 /// One end of a slur or tie, on the note at which it is written.
@@ -53,6 +59,8 @@ struct SlurMark : SlurOptions {
   std::optional<Level> level;  // none on a rest; "(" before a rest takes the level of the next note
   bool onChordNote = false;
   HeadSide headSide = HeadSide::normal;  // as the user placed that chord note
+
+  bool operator==(const SlurMark& other) const = default;
 };
 
 }  // namespace kwt

@@ -222,7 +222,7 @@ void writeAfterGraceLine(BarLayout& bar, const Ensemble& ensemble, float headWid
 }
 
 void writeMultibarRest(const MultibarRest& rest, float shiftPoints, const Ensemble& ensemble, Pen& pen) {
-  if (!pen.document.keepsText()) return;
+  if (!pen.document->keepsText()) return;
   const std::string sign = concat("\\mbrest", argument(rest.count), argument(nearest(shiftPoints)), '0');
   pen.line.add("\\def\\atnextbar{\\znotes");
   for (int staff = 0; staff < ensemble.staffCount(); ++staff) {
@@ -231,7 +231,7 @@ void writeMultibarRest(const MultibarRest& rest, float shiftPoints, const Ensemb
   }
   pen.line.add("\\en}%");
   pen.line.flushBare();
-  if (rest.count >= 2) pen.document.line("\\advance\\barno", rest.count - 1, '%');
+  if (rest.count >= 2) pen.document->line("\\advance\\barno", rest.count - 1, '%');
 }
 
 void writeCentredRests(const BarLayout& bar, const std::vector<CentredRest>& rests, const Ensemble& ensemble,

@@ -126,15 +126,15 @@ void BarWriting::writeSegment(int segment) {
   const Segment& range = bar_.segments[segment];
   const Note& first = bar_.noteOf(bar_.events[range.firstEvent]);
   const bool firstIsVoiceOne = bar_.voices[bar_.events[range.firstEvent].voice].voice->number == 1;
-  if (firstIsVoiceOne && first.segno) writeSegnoLine(*first.segno, writer_.state_.ensemble, pen_.document);
+  if (firstIsVoiceOne && first.segno) writeSegnoLine(*first.segno, writer_.state_->ensemble, pen_.document);
   clefsAtSegmentStart_ = first.opensClefSegment;
-  if (clefsAtSegmentStart_) writeClefLines(bar_, range, writer_.state_.ensemble, pen_.document);
+  if (clefsAtSegmentStart_) writeClefLines(bar_, range, writer_.state_->ensemble, pen_.document);
 
   pen_.line.add("\\pnotes{", segmentWidth(system_.law.skips(range.step, range.squeeze)), '}');
   space_.check(segment, clefsAtSegmentStart_);
   if (segment > 0 && firstIsVoiceOne) {
     writeMidBarSigns(first, system_.headWidth, system_.barSkip, totals_, pen_.document);
-    if (first.keyChange) writeKeyChange(writer_.state_.key, pen_.document);
+    if (first.keyChange) writeKeyChange(writer_.state_->key, pen_.document);
   }
   for (int voice = 0; voice < countOf(bar_.voices); ++voice) writeVoice(segment, voice);
   pen_.line.add("\\en");
@@ -147,11 +147,11 @@ void BarWriting::writeVoice(int segment, int voice) {
     if (line.isSecond) {
       pen_.line.add("\\nextvoice");
     } else {
-      pen_.line.add(writer_.state_.ensemble.separatorAfter(line.staff - 1));
+      pen_.line.add(writer_.state_->ensemble.separatorAfter(line.staff - 1));
     }
   }
   if (line.staff == countOf(bar_.block->staves) - 1 && !line.isSecond) {
-    writeHeadingTexts(writer_.state_.texts, place_.startsSystem && !system_.isFirst, system_.barNumberHeight,
+    writeHeadingTexts(writer_.state_->texts, place_.startsSystem && !system_.isFirst, system_.barNumberHeight,
                       pen_.line);
   }
   const Segment& range = bar_.segments[segment];
@@ -179,7 +179,7 @@ void BarWriting::writeNote(int segment, int event, float& now) {
   if (note.arpeggioOnMainNote) arpeggios_.addEnd(site, note.level, pen_.line);
   writer_.beams_.open(site, segment);
   if (note.isChord()) placeChordAccidentals(site, writer_.console_);
-  const std::optional<Level> slurLevel = writer_.slurs_.write(site, pen_);
+  const std::optional<Level> slurLevel = writer_.slurs_->write(site, pen_);
   writeGracesBefore(site);
   startAfterGraceSlur(site, writer_.slurs_, pen_);
   if (!note.dynamics.empty()) writer_.dynamics_.write(site, pen_);
@@ -254,7 +254,7 @@ void BarWriting::writeLiteral(const Note& note) {
     return;
   }
   pen_.line.flush();
-  pen_.document.line(note.literal, '%');
+  pen_.document->line(note.literal, '%');
 }
 
 void BarWriting::writeGracesBefore(const NoteSite& site) {
@@ -386,10 +386,10 @@ BarEnd BarWriting::finishBar() {
       end.graceSkips = writing.afterGraceSkips;
     }
   }
-  writeAfterGraceLine(bar_, writer_.state_.ensemble, system_.headWidth, writer_.slurs_, pen_);
+  writeAfterGraceLine(bar_, writer_.state_->ensemble, system_.headWidth, writer_.slurs_, pen_);
   if (bar_.block->isMultibarRest(bar_.index)) {
     const MultibarRest& rest = *bar_.block->multibarRest;
-    writeMultibarRest(rest, place_.multibarRestShift, writer_.state_.ensemble, pen_);
+    writeMultibarRest(rest, place_.multibarRestShift, writer_.state_->ensemble, pen_);
     return end;
   }
   std::vector<CentredRest> rests;
@@ -400,7 +400,7 @@ BarEnd BarWriting::finishBar() {
   }
   if (!rests.empty()) {
     end.hasCentredRest = true;
-    writeCentredRests(bar_, rests, writer_.state_.ensemble, pen_);
+    writeCentredRests(bar_, rests, writer_.state_->ensemble, pen_);
   }
   return end;
 }

@@ -11,6 +11,7 @@
 #include "notes/beams/beam_writer.h"
 #include "notes/system_state.h"
 #include "support/console.h"
+#include "support/state.h"
 #include "tex/pen.h"
 
 namespace kwt {
@@ -22,6 +23,8 @@ struct BarEnd {
     bool isSecond = false;
     float extraHeads = 0;       // room for a flag, a dot or a shifted head of its last note
     bool endsLastStep = false;  // its last note lasts just one step of the last segment
+
+    bool operator==(const VoiceEnd& other) const = default;
   };
 
   std::vector<VoiceEnd> voices;
@@ -30,12 +33,16 @@ struct BarEnd {
   float gracePoints = 0;    // the widest after-grace group that does not fit before the bar line
   float graceSkips = 0;     // the elastic space after its main note
   bool hasCentredRest = false;
+
+  bool operator==(const BarEnd& other) const = default;
 };
 
 /// Where a bar stands in its system.
 struct BarPlace {
   bool startsSystem = false;
   float multibarRestShift = 0;  // points: a signature at the start of the bar moves its middle
+
+  bool operator==(const BarPlace& other) const = default;
 };
 
 /// Writes the contents of bars. It lives for a pass.
@@ -52,12 +59,14 @@ class BarWriter {
   /// Called after the last bar of the piece.
   void finish();
 
+  bool operator==(const BarWriter& other) const = default;
+
  private:
   friend class BarWriting;
 
-  ScoreState& state_;
-  SlurWriter& slurs_;
-  Console& console_;
+  Outside<ScoreState> state_;
+  Outside<SlurWriter> slurs_;
+  Outside<Console> console_;
   Pen pen_;
   DynamicsWriter dynamics_;
   BeamWriter beams_;

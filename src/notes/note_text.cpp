@@ -181,7 +181,7 @@ std::string plainNoteText(const NoteSite& site, int duration, Pen& pen, FigureDr
   const Level middleLine = site.middleLine();
   const Stem stem = site.ownStem(level);
   lowerFigures(site, duration, level, stem, drops);
-  if (!pen.document.keepsText()) return {};
+  if (!pen.document->keepsText()) return {};
   const Dots dots = dotsOf(note, duration);
   std::string text = noteMacro(duration, stem, dots, pen.document);
   const std::string pitch = pen.pitch.afterMacro(level, middleLine);

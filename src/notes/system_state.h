@@ -19,6 +19,8 @@ struct SystemMetrics {
   float slopeScale = 0;     // a beam of this slope rises one step per skip
   float staffDistance = 0;  // staff spaces, on this page
   int barNumberHeight = 0;  // steps above the top staff, raised over a slur if need be
+
+  bool operator==(const SystemMetrics& other) const = default;
 };
 
 /// The width of a head in skips of the system.
@@ -31,6 +33,8 @@ struct ExtraSpace {
   Placeholder placeholder{};  // stands for the number in "\ast{…}"
   float points = 0;
   float skips = 0;  // the elastic space that it replaces, with the sign of `points`
+
+  bool operator==(const ExtraSpace& other) const = default;
 };
 
 /// What the bars of one system add up to.
@@ -39,6 +43,8 @@ struct SystemTotals {
   float replacedSkips = 0;  // elastic space that they stand in for
   std::vector<ExtraSpace> extraSpaces;
   FigureDrops figureDrops;
+
+  bool operator==(const SystemTotals& other) const = default;
 };
 
 }  // namespace kwt

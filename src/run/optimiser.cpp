@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "layout/plan.h"
-#include "score/writing_pass.h"
+#include "score/system_rater.h"
 #include "support/numeric.h"
 
 namespace kwt {
@@ -24,7 +24,8 @@ struct Candidate {
 
 class Optimiser {
  public:
-  Optimiser(const MeasuredScore& measured, Console& console) : measured_(measured), console_(console) {}
+  Optimiser(const MeasuredScore& measured, Console& console)
+      : measured_(measured), console_(console), planner_(measured), rater_(measured.score, console) {}
 
   Layout optimise(const Layout& first) {
     logLineCount();
@@ -57,16 +58,14 @@ class Optimiser {
     if (score.settings.hasGlobalInclude)
       throw FatalError("Sorry, cannot optimize if there is a kwt.mod file");
     console_.add(score.musicSaid);
-    return planLayout(measured_, bars, console_);
+    return planner_.plan(bars, console_);
   }
 
   Candidate rate(const Layout& layout) {
     ++ratings_;
     Candidate candidate;
     for (const SystemLayout& system : layout.systems) candidate.bars.push_back(system.barCount);
-    console_.startRecording();
-    candidate.spacings = rateSystems(measured_.score, layout, console_);
-    candidate.said = console_.takeRecording();
+    candidate.spacings = rater_.rate(layout, candidate.said);
     candidate.spread = spreadOf(candidate.spacings);
     return candidate;
   }
@@ -132,6 +131,8 @@ class Optimiser {
 
   const MeasuredScore& measured_;
   Console& console_;
+  LayoutPlanner planner_;
+  SystemRater rater_;
   int ratings_ = 0;
 };
 

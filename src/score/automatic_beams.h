@@ -15,6 +15,8 @@ struct BeatGrouping {
 
   Kind kind = Kind::halfNotes;
   int groups = 1;  // in a bar
+
+  bool operator==(const BeatGrouping& other) const = default;
 };
 
 /// From the meter that times the bars: its numerator and the duration code of its denominator.

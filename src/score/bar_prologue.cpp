@@ -51,7 +51,7 @@ std::optional<DrawnBarSign> drawnBarSign(const BarSigns& signs, bool leftRepeatH
 BarOpening ScoreWriter::writeBarPrologue(Block& block, int index, bool startsSystem) {
   const int number = shownBarNumber();
   const int digits = std::max(0, truncated(std::log10(static_cast<float>(number) + 0.001F)));
-  document_.line("% Bar count", padded(number, digits + 2));
+  document_->line("% Bar count", padded(number, digits + 2));
   showProgress(block, index);
 
   Note* first = firstNote(block, 0, index);
@@ -62,10 +62,11 @@ BarOpening ScoreWriter::writeBarPrologue(Block& block, int index, bool startsSys
   if (clefOnBarLine || previousEnd_.needsRoom) writeBarStartSpace(clefs);
   if (clefOnBarLine) writeClefsOnBarLine(clefs);
   if (clefWritten_ && previousEnd_.hasCentredRest) {
-    document_.line("\\def\\value{", nearest(kRestHeightPerPoint * static_cast<float>(line_.musicSize)), "}%");
+    document_->line("\\def\\value{", nearest(kRestHeightPerPoint * static_cast<float>(line_.musicSize)),
+                    "}%");
   }
   clefWritten_ = false;
-  if (startsSystem) metrics_.pointsPerSkip = layout_.systems[systemsStarted_].pointsPerSkip;
+  if (startsSystem) metrics_.pointsPerSkip = systemLayout(systemsStarted_).pointsPerSkip;
 
   BarOpening opening;
   if (first != nullptr) opening = {first->signs, first->keyChange};
@@ -78,11 +79,11 @@ BarOpening ScoreWriter::writeBarPrologue(Block& block, int index, bool startsSys
 void ScoreWriter::showProgress(Block& block, int index) {
   const int number = shownBarNumber();
   if (!block.isMultibarRest(index)) {
-    if (verbose_) console_.showBar(number);
+    if (verbose_) console_->showBar(number);
     return;
   }
   const int count = block.multibarRest->count;
-  if (verbose_) console_.showMultibarRest(number, count);
+  if (verbose_) console_->showMultibarRest(number, count);
   barNumberOffset_ += count - 1;
   const Note* first = firstNote(block, 0, index);
   if (firstBlock_ && index == 0 && first != nullptr && !first->signs.leftRepeat)
@@ -94,10 +95,10 @@ void ScoreWriter::writeRestAfterMultibarRest(const Block& block, int index, bool
   followsMultibarRest_ = false;
   if (multibarRestBefore_) {
     if (clefOnBarLine) {
-      document_.line("\\let\\mbrt\\mbrest\\def\\mbrest#1#2#3{%");
-      document_.line("\\mbrt{#1}{#2}{",
-                     fixed(kRestHeightPerPoint * static_cast<float>(line_.musicSize), 4, 1),
-                     "}\\global\\let\\mbrest\\mbrt}%");
+      document_->line("\\let\\mbrt\\mbrest\\def\\mbrest#1#2#3{%");
+      document_->line("\\mbrt{#1}{#2}{",
+                      fixed(kRestHeightPerPoint * static_cast<float>(line_.musicSize), 4, 1),
+                      "}\\global\\let\\mbrest\\mbrt}%");
     }
     multibarRestBefore_ = false;
     followsMultibarRest_ = true;
@@ -129,13 +130,12 @@ void ScoreWriter::writeBarStartSpace(const std::vector<std::optional<Clef>>& cle
     needed = std::max(needed, head * kBarStartRoom + extra);
   }
   // The layout still holds the bar before, and the law is still that of its system.
-  const Segment* lastSegment = bar_.segments.empty() ? nullptr : &bar_.segments.back();
-  const float lastStep = lastSegment ? metrics_.law.skips(lastSegment->step * lastSegment->squeeze) : 0;
+  const float lastStep = lastSegment_ ? metrics_.law.skips(lastSegment_->step * lastSegment_->squeeze) : 0;
   const float room = metrics_.pointsPerSkip * lastStep - head;
   const float graces = previousEnd_.gracePoints;
   if (!((needed > room || graces > 0) && !movementPending() && !followsMultibarRest_)) return;
 
-  HardSpace space{document_.newPlaceholder()};
+  HardSpace space{document_->newPlaceholder()};
   if (needed - room > graces - metrics_.pointsPerSkip * previousEnd_.graceSkips) {
     space.skips = lastStep;
     space.points = head + needed;
@@ -145,7 +145,7 @@ void ScoreWriter::writeBarStartSpace(const std::vector<std::optional<Clef>>& cle
   }
   constexpr std::string_view kOpening = "\\hardspace{";
   const PlaceholderAt at{space.placeholder, kOpening.size()};
-  document_.lineWith({&at, 1}, concat(kOpening, "pt}%"));
+  document_->lineWith({&at, 1}, concat(kOpening, "pt}%"));
   account_.totals.fixedPoints += space.points;
   account_.totals.replacedSkips += space.skips;
   account_.hardSpaces.push_back(space);
@@ -158,12 +158,12 @@ void ScoreWriter::writeClefsOnBarLine(const std::vector<std::optional<Clef>>& cl
     if (staff >= ensemble.staffCount())
       throw FatalError(Transcript().print().say("Should not be here in kwtb!"));
     if (!movementPending()) {
-      document_.line("\\znotes", ensemble.separatorsUpTo(staff), smallClef(*clefs[staff]), "\\en%");
+      document_->line("\\znotes", ensemble.separatorsUpTo(staff), smallClef(*clefs[staff]), "\\en%");
     }
     writeClefChange(document_, ensemble, staff, *clefs[staff]);
     clefWritten_ = true;
   }
-  document_.line("\\kwtnewclefs");
+  document_->line("\\kwtnewclefs");
 }
 
 /// The sign before the "/" of the block before is drawn at this block's first bar line, unless a movement
@@ -177,13 +177,13 @@ void ScoreWriter::writeBarSign(const BarSigns& signs, bool startsSystem) {
   if (repeatOrDoubleBar) leftRepeatAtSystemStart_ = signs.leftRepeat && startsSystem;
   float& fixedPoints = account_.totals.fixedPoints;
   if (const std::optional<DrawnBarSign> sign = drawnBarSign(signs, !leftRepeatAtSystemStart_)) {
-    document_.line(sign->text);
+    document_->line(sign->text);
     fixedPoints += sign->heads * metrics_.headWidth - kBarLineWidth;
   } else if (signs.invisibleBar && !repeatOrDoubleBar) {
     if (movementPending()) {
       endSign_ = EndSign::invisibleBar;  // drawn with the movement break
     } else {
-      document_.line("\\setzalaligne");
+      document_->line("\\setzalaligne");
     }
     fixedPoints -= kBarLineWidth;
   }
@@ -191,18 +191,18 @@ void ScoreWriter::writeBarSign(const BarSigns& signs, bool startsSystem) {
 
 void ScoreWriter::writeVoltas(const BarSigns& signs) {
   if (signs.voltaEnds) {
-    document_.line(signs.voltaClosed ? "\\endvoltabox" : "\\endvolta");
+    document_->line(signs.voltaClosed ? "\\endvoltabox" : "\\endvolta");
     voltaOpen_ = false;
   } else if (voltaOpen_ && !signs.volta.empty()) {
     // Two voltas cannot be open at once: one that starts while another is open closes that one first.
-    document_.line("\\endvoltabox");
+    document_->line("\\endvoltabox");
   }
   if (signs.volta.empty()) return;
   const std::string_view text = std::string_view(signs.volta).substr(0, signs.volta.find(' '));
   if (text.size() == 1) {
-    document_.line("\\Setvolta", text, '%');
+    document_->line("\\Setvolta", text, '%');
   } else {
-    document_.line("\\Setvolta{", text, "}%");
+    document_->line("\\Setvolta{", text, "}%");
   }
   voltaOpen_ = true;
 }

@@ -17,13 +17,13 @@ void ScoreWriter::writeChangesInSystem(const Block& block, int index, const BarO
     if (movementPending()) return;  // the movement break prints the meter
     writeMeter();
     if (state_.meter.printed.denominator >= 1) {
-      document_.line("\\newtimes0%");
+      document_->line("\\newtimes0%");
       shiftMultibarRest(block, index);
     } else {
-      document_.line("\\xbar");
+      document_->line("\\xbar");
     }
   } else {
-    document_.line("\\xbar");
+    document_->line("\\xbar");
   }
 }
 
@@ -31,24 +31,24 @@ void ScoreWriter::writeKeyChangeInSystem(const Block& block, int index) {
   if (state_.meter.changePending) {
     takeMeterChange();
     writeMeter();
-    if (!state_.key.instrumentsOnly) document_.line(signatureText(state_.key.signature));
+    if (!state_.key.instrumentsOnly) document_->line(signatureText(state_.key.signature));
     writeInstrumentKeys();
     writeIgnoreNaturals();
-    document_.line("\\xchangecontext%");
+    document_->line("\\xchangecontext%");
   } else {
-    document_.line(keyAtBarLine());
+    document_->line(keyAtBarLine());
     writeInstrumentKeys();
     writeIgnoreNaturals();
-    document_.line("\\zchangecontext\\addspace{-.5\\afterruleskip}%");
+    document_->line("\\zchangecontext\\addspace{-.5\\afterruleskip}%");
   }
   shiftMultibarRest(block, index);
 }
 
 void ScoreWriter::openCodaInSystem() {
   BoxState& box = state_.box;
-  if (box.codaJoinsShortBox) document_.line("\\endpiece}\\advance\\barno", barsInBox());
+  if (box.codaJoinsShortBox) document_->line("\\endpiece}\\advance\\barno", barsInBox());
   if (box.hideCodaNumber) {
-    document_.line("\\nobarno");
+    document_->line("\\nobarno");
     box.hideCodaNumber = false;
   }
   enterCodaBox();
@@ -60,19 +60,19 @@ void ScoreWriter::openCodaInSystem() {
 void ScoreWriter::enterCodaBox() {
   BoxState& box = state_.box;
   if (box.codaJoinsShortBox) {
-    document_.line("\\hfill\\vbox{\\hsize=", fixed(box.codaWidth, 3, 2), "\\hsize%");
+    document_->line("\\hfill\\vbox{\\hsize=", fixed(box.codaWidth, 3, 2), "\\hsize%");
   } else {
     openBoxOnNewLine("\\hbox to\\hsize{\\hfill\\vbox{\\hsize=", box.codaWidth);
   }
-  document_.line("\\contpiece");
-  document_.line("\\makeatletter\\fil@begin\\makeatother");
+  document_->line("\\contpiece");
+  document_->line("\\makeatletter\\fil@begin\\makeatother");
   box.phase = BoxState::Phase::codaOpen;
 }
 
 void ScoreWriter::openBoxOnNewLine(std::string_view opening, float width) {
-  document_.line("\\stoppiece\\parindent 0pt");
-  document_.line("\\vskip\\parskip");
-  document_.line(opening, fixed(width, 3, 2), "\\hsize%");
+  document_->line("\\stoppiece\\parindent 0pt");
+  document_->line("\\vskip\\parskip");
+  document_->line(opening, fixed(width, 3, 2), "\\hsize%");
   boxFirstBar_ = barCount_;
   boxMultibarBars_ = 0;
   boxMultibarRests_ = 0;
@@ -90,16 +90,16 @@ void ScoreWriter::takeMeterChange() {
 }
 
 void ScoreWriter::writeMeter() {
-  if (const std::optional<std::string> meter = meterLine(state_.meter.printed)) document_.line(*meter);
+  if (const std::optional<std::string> meter = meterLine(state_.meter.printed)) document_->line(*meter);
 }
 
 void ScoreWriter::writeInstrumentKeys() {
-  for (const InstrumentKey& key : state_.key.instrumentKeys) document_.line(setSignLine(key));
+  for (const InstrumentKey& key : state_.key.instrumentKeys) document_->line(setSignLine(key));
   state_.key.instrumentKeys.clear();
 }
 
 void ScoreWriter::writeIgnoreNaturals() {
-  if (state_.key.ignoreNaturals) document_.line("\\ignorenats%");
+  if (state_.key.ignoreNaturals) document_->line("\\ignorenats%");
 }
 
 std::string ScoreWriter::keyAtBarLine() const {

@@ -42,26 +42,26 @@ void ScoreWriter::changeMovement(BarOpening& opening) {
   } else if (opening.signs.rightRepeat) {
     endType = 2;
   }
-  if (state_.movement.continuesBarNumbers) document_.line("\\advance\\barno1\\global\\startbarno\\barno%");
+  if (state_.movement.continuesBarNumbers) document_->line("\\advance\\barno1\\global\\startbarno\\barno%");
   const int instruments = countOf(state_.ensemble.instruments);
   const std::string movementLine =
       concat("\\newmovement", argument(movement.gap), endType, argument(instruments), '%');
-  if (box.phase == Phase::codaOpen) document_.line("\\Endpiece}}%");
-  document_.line(movementLine);
+  if (box.phase == Phase::codaOpen) document_->line("\\Endpiece}}%");
+  document_->line(movementLine);
 
   if (box.phase == Phase::shortOpen) {
-    document_.line("\\stoppiece}}%");
+    document_->line("\\stoppiece}}%");
     box.phase = Phase::shortClosedByMovement;
   } else if (box.phase == Phase::codaOpen) {
-    document_.line("\\let\\stoppiece\\holdstop%");
-    if (movement.gap >= 1) document_.line("\\vskip", movement.gap, "\\internote%");
+    document_->line("\\let\\stoppiece\\holdstop%");
+    if (movement.gap >= 1) document_->line("\\vskip", movement.gap, "\\internote%");
     box.phase = Phase::codaClosedByMovement;
   }
   const bool boxClosed =
       box.phase == Phase::shortClosedByMovement || box.phase == Phase::codaClosedByMovement;
   if (boxClosed && !state_.movement.keepsNames) {
     for (int number = 1; number <= instruments; ++number)
-      document_.line("\\setname", argument(number), "{}%");
+      document_->line("\\setname", argument(number), "{}%");
   }
   state_.movement.keepsNames = false;
 
@@ -71,15 +71,15 @@ void ScoreWriter::changeMovement(BarOpening& opening) {
     opening.keyChange = false;
     const int key = state_.key.signature;
     if (!state_.key.instrumentsOnly)
-      document_.line("\\generalsignature{", key < 1 ? padded(key, 2) : concat(key), "}%");
+      document_->line("\\generalsignature{", key < 1 ? padded(key, 2) : concat(key), "}%");
     writeInstrumentKeys();
   }
   if (movement.indent) {
     constexpr float kRounding = 0.1F;
-    document_.line("\\parindent ", truncated(*movement.indent * line_.lineWidth + kRounding), "pt");
+    document_->line("\\parindent ", truncated(*movement.indent * line_.lineWidth + kRounding), "pt");
   }
   if (box.phase == Phase::codaClosedByMovement)
-    document_.line(boxEndsWithPage_ ? "\\vfill\\eject" : "\\contpiece");
+    document_->line(boxEndsWithPage_ ? "\\vfill\\eject" : "\\contpiece");
 }
 
 void ScoreWriter::changeBoxAtSystemStart() {
@@ -88,33 +88,33 @@ void ScoreWriter::changeBoxAtSystemStart() {
   switch (box.phase) {
     case Phase::shortRequested:
       openBoxOnNewLine("\\hbox to\\hsize{\\vbox{\\hsize=", box.shortWidth);
-      document_.line("\\contpiece");
-      document_.line(continuation);
+      document_->line("\\contpiece");
+      document_->line(continuation);
       box.phase = Phase::shortOpen;
       break;
     case Phase::shortOpen:
-      document_.line("\\stoppiece}}\\advance\\barno", barsInBox());
-      document_.line("\\contpiece");
-      document_.line(continuation);
+      document_->line("\\stoppiece}}\\advance\\barno", barsInBox());
+      document_->line("\\contpiece");
+      document_->line(continuation);
       box.phase = Phase::none;
       break;
     case Phase::codaRequested:
       if (box.codaJoinsShortBox)
-        document_.line("\\endpiece}\\advance\\barno", barCount_ - boxFirstBar_, "\\startbarno\\barno%");
+        document_->line("\\endpiece}\\advance\\barno", barCount_ - boxFirstBar_, "\\startbarno\\barno%");
       enterCodaBox();
       break;
     case Phase::codaOpen:
-      document_.line("\\endpiece}}\\advance\\barno", barsInBox());
-      document_.line("\\contpiece");
-      document_.line(continuation);
+      document_->line("\\endpiece}}\\advance\\barno", barsInBox());
+      document_->line("\\contpiece");
+      document_->line(continuation);
       boxMultibarBars_ = 0;
       boxMultibarRests_ = 0;
       box.phase = Phase::none;
       break;
     case Phase::shortClosedByMovement:
       if (state_.movement.continuesBarNumbers)
-        document_.line("\\advance\\barno", barCount_ - boxFirstBar_, "\\startbarno\\barno%");
-      document_.line("\\startpiece\\addspace\\afterruleskip%");
+        document_->line("\\advance\\barno", barCount_ - boxFirstBar_, "\\startbarno\\barno%");
+      document_->line("\\startpiece\\addspace\\afterruleskip%");
       box.phase = Phase::none;
       break;
     case Phase::codaClosedByMovement:

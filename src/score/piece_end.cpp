@@ -35,23 +35,23 @@ std::string_view closingBarText(EndSign sign) {
 
 void ScoreWriter::endPiece() {
   const FigureDrops drops = account_.totals.figureDrops;
-  if (system_ != nullptr) {
-    const float pointsPerSkip = spacingValue(*system_, systemIndent_, line_, account_.totals);
-    spacings_.back() = pointsPerSkip;
-    if (document_.keepsText()) settleSystem(pointsPerSkip, account_, document_);
+  if (system_ >= 0) {
+    const float pointsPerSkip = spacingValue(systemLayout(system_), systemIndent_, line_, account_.totals);
+    record_->settled.push_back({systemCount() - 1, pointsPerSkip});
+    if (document_->keepsText()) settleSystem(pointsPerSkip, account_, document_);
   }
-  if (!document_.keepsText()) return;
-  if (voltaOpen_) document_.line("\\endvoltabox");
+  if (!document_->keepsText()) return;
+  if (voltaOpen_) document_->line("\\endvoltabox");
   writeFinalBar();
   if (pageSetting_.fills) {
-    document_.line("\\vfill\\eject\\endmuflex");
+    document_->line("\\vfill\\eject\\endmuflex");
   } else {
     if (const std::optional<PageOptions::ExtraSpace>& extra = state_.page.extraSpace)
       writeExtraSpace(extra->before);
-    document_.line("\\vskip", bottomGlueText(pageLayout().topGlue), "\\Interligne\\eject\\endmuflex");
+    document_->line("\\vskip", bottomGlueText(pageLayout().topGlue), "\\Interligne\\eject\\endmuflex");
   }
-  document_.line("\\bye");
-  if (layout_.hasFigures) addFigureDrops(drops, true, document_);
+  document_->line("\\bye");
+  if (layout_->hasFigures) addFigureDrops(drops, true, document_);
 }
 
 void ScoreWriter::writeFinalBar() {
@@ -61,9 +61,9 @@ void ScoreWriter::writeFinalBar() {
   const bool boxOpen = phase == BoxState::Phase::shortOpen || phase == BoxState::Phase::codaOpen;
   if (endSign_ == EndSign::finalBar) {
     const std::string warning = concat(' ', kHeavyClosingBarWarning);
-    console_.print().print(warning).log(warning);
+    console_->print().print(warning).log(warning);
   }
-  document_.line(closingBarText(endSign_), boxOpen ? "}}%" : "%");
+  document_->line(closingBarText(endSign_), boxOpen ? "}}%" : "%");
 }
 
 }  // namespace kwt

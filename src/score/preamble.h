@@ -13,6 +13,8 @@ namespace kwt {
 struct PageSetting {
   bool fills = false;
   float staffDistance = 0;  // as TeX is told it
+
+  bool operator==(const PageSetting& other) const = default;
 };
 
 PageSetting pageSettingOf(float plannedStaffDistance, bool mayFill);

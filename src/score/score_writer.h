@@ -13,7 +13,9 @@
 #include "score/automatic_beams.h"
 #include "score/preamble.h"
 #include "score/system_spacing.h"
+#include "score/writing_pass.h"
 #include "support/console.h"
+#include "support/state.h"
 #include "tex/document.h"
 
 namespace kwt {
@@ -37,22 +39,45 @@ std::string bottomGlueText(float topGlue);
 /// starts, movements and boxed systems, and the end of the piece.
 class ScoreWriter {
  public:
-  ScoreWriter(const Score& score, const Layout& layout, std::string jobName, TexDocument& document,
-              MidiScore& midi, Console& console, bool verbose);
+  ScoreWriter(const Score& score, const Layout& layout, PassRecord& record, std::string jobName,
+              TexDocument& document, MidiScore& midi, Console& console, bool verbose);
 
-  /// Writes the piece; returns the points that one skip really gets in each system.
-  std::vector<float> write();
+  /// Writes the piece.
+  void write();
+
+  /// Writes the bars of one system, from the start of the pass or of the system, up to the start of the
+  /// next; the last goes on to the end of the piece, and then this returns false.
+  bool writeSystem();
+
+  int systemsStarted() const { return systemsStarted_; }
+  int barsStarted() const { return barCount_; }
+
+  bool operator==(const ScoreWriter& other) const = default;
+
+  /// Reads the layout from `layout` from here on, and tells of it in `record`.
+  void useLayout(const Layout& layout, PassRecord& record) {
+    layout_ = layout;
+    record_ = record;
+  }
 
  private:
   // The driver.
   void start();
   void writeOpeningLines();
-  void writeBlock(Block& block);
+  void openBlock(const ScannedBlock& scanned);
+  void closeBlock(const Block& block);
+  bool nextBarStartsSystem() const;
+  void finishPiece();
   void writeBar(Block& block, int index);
   void writeBarEndSpace(const Block& block, int index);
   bool movementPending() const { return state_.movement.pending.has_value(); }
   static Note* firstNote(Block& block, int voice, int index);
+  // The layout is read through these, which note what they read.
   const PageLayout& pageLayout() const;
+  const SystemLayout& systemLayout(int index) const;
+  int systemStart(int index) const;
+  int systemCount() const;
+  static void noteRead(std::vector<int>& reads, int index);
   int shownBarNumber() const { return barCount_ + barNumberOffset_; }
 
   // The bar prologue.
@@ -107,21 +132,30 @@ class ScoreWriter {
   void endPiece();
   void writeFinalBar();
 
-  const Score& score_;
-  const Layout& layout_;
+  Outside<const Score> score_;
+  Outside<const Layout> layout_;
+  Outside<PassRecord> record_;
   std::string jobName_;
-  TexDocument& document_;
-  MidiScore& midi_;
-  Console& console_;
+  Outside<TexDocument> document_;
+  Outside<MidiScore> midi_;
+  Outside<Console> console_;
   bool verbose_;
 
   ScoreState state_;
   Interpreter interpreter_;
   SlurWriter slurs_;
   BarWriter bars_;
-  BarLayout bar_;
+  Scratch<BarLayout> bar_;
+  std::optional<Segment> lastSegment_;  // of the bar just written
   LineMeasures line_;
   BeatGrouping beats_;
+
+  // Where the pass stands.
+  bool started_ = false;
+  int nextBlock_ = 0;  // index in the score of the next block to interpret
+  bool blockOpen_ = false;
+  int nextBar_ = 0;                   // in the open block
+  EndSign blockEnd_ = EndSign::none;  // of the last block whose bars are all written
 
   // Bars.
   int barCount_ = 0;         // bars begun in this pass
@@ -138,11 +172,10 @@ class ScoreWriter {
 
   // Systems and pages.
   int systemsStarted_ = 0;
-  const SystemLayout* system_ = nullptr;
+  int system_ = -1;         // index in the layout of the system being written
   float systemIndent_ = 0;  // share of the line width
   SystemMetrics metrics_;
   SystemAccount account_;
-  std::vector<float> spacings_;
   int systemsOnPage_ = 0;  // started on this page; 0 again once its last system has started
   int page_ = 0;
   PageSetting pageSetting_;

@@ -14,12 +14,16 @@ struct HardSpace {
   Placeholder placeholder{};
   float points = 0;  // what the bar line needs: a head plus what the bar end asks for
   float skips = 0;   // the elastic space that the spacing already gives it
+
+  bool operator==(const HardSpace& other) const = default;
 };
 
 /// What the bars of the system being written have added up to.
 struct SystemAccount {
   SystemTotals totals;
   std::vector<HardSpace> hardSpaces;
+
+  bool operator==(const SystemAccount& other) const = default;
 };
 
 /// What every system of the piece shares.
@@ -27,6 +31,8 @@ struct LineMeasures {
   float lineWidth = 0;  // points
   int musicSize = 0;    // points
   float barSkip = 0;    // skips after each bar line
+
+  bool operator==(const LineMeasures& other) const = default;
 };
 
 /// The points that one skip of elastic space really gets in a system indented by `indent`: the width left

@@ -50,29 +50,29 @@ std::string bottomGlueText(float topGlue) {
 
 void ScoreWriter::startSystem(Block& block, int index, BarOpening& opening) {
   const bool splitsSlurs =
-      state_.page.splitSlurs && slurs_.style() == SlurStyle::postScript && document_.keepsText();
+      state_.page.splitSlurs && slurs_.style() == SlurStyle::postScript && document_->keepsText();
   if (splitsSlurs) slurs_.endBeforeLineBreak(state_.ensemble, document_);
   ++systemsStarted_;
   shiftMultibarRest(block, index);
   const FigureDrops previousDrops = account_.totals.figureDrops;
   if (systemsStarted_ > 1) closeSystem();
-  if (layout_.hasFigures) document_.line("\\fixdrop%");
+  if (layout_->hasFigures) document_->line("\\fixdrop%");
   ++systemsOnPage_;
   readSystem();
   const std::optional<SlurWriter::HighSlur> highSlur = slurs_.takeHighSlur();
   if (systemsStarted_ > 1) {
-    if (layout_.hasFigures) addFigureDrops(previousDrops, false, document_);
+    if (layout_->hasFigures) addFigureDrops(previousDrops, false, document_);
     raiseBarNumber(block, index, highSlur);
     if (movementPending()) changeMovement(opening);
     writeLineBreak(block, index, opening);
     if (barNumberRaised_) {
       barNumberRaised_ = false;
-      document_.line("\\def\\raisebarno{", barNumberBase_, ".5\\internote}%");
+      document_->line("\\def\\raisebarno{", barNumberBase_, ".5\\internote}%");
     }
     state_.movement.pending.reset();
   }
   if (state_.movement.continuesBarNumbers) {
-    document_.line("\\startbarno1");
+    document_->line("\\startbarno1");
     state_.movement.continuesBarNumbers = false;
   }
   if (systemsOnPage_ == pageLayout().systemCount) {
@@ -83,20 +83,21 @@ void ScoreWriter::startSystem(Block& block, int index, BarOpening& opening) {
 }
 
 void ScoreWriter::closeSystem() {
-  const float pointsPerSkip = spacingValue(*system_, systemIndent_, line_, account_.totals);
-  spacings_[systemsStarted_ - 2] = pointsPerSkip;
+  const float pointsPerSkip = spacingValue(systemLayout(system_), systemIndent_, line_, account_.totals);
+  record_->settled.push_back({systemsStarted_ - 2, pointsPerSkip});
   settleSystem(pointsPerSkip, account_, document_);
 }
 
 void ScoreWriter::readSystem() {
-  system_ = &layout_.systems[systemsStarted_ - 1];
+  system_ = systemsStarted_ - 1;
+  const SystemLayout& system = systemLayout(system_);
   const bool isFirst = systemsStarted_ == 1;
-  systemIndent_ = isFirst ? score_.header.indent : system_->indent;
+  systemIndent_ = isFirst ? score_->header.indent : system.indent;
   metrics_.isFirst = isFirst;
-  metrics_.law = {system_->exponent, system_->exponentScale};
+  metrics_.law = {system.exponent, system.exponentScale};
   metrics_.indent = systemIndent_;
   metrics_.slopeScale =
-      static_cast<float>(line_.musicSize) * (kBeamSlopeFactor / line_.lineWidth) * system_->noteSkips;
+      static_cast<float>(line_.musicSize) * (kBeamSlopeFactor / line_.lineWidth) * system.noteSkips;
 }
 
 /// The bar number stands over the top staff; an up slur there that runs on from the last system lifts it.
@@ -116,7 +117,7 @@ void ScoreWriter::raiseBarNumber(const Block& block, int index,
     if (middle + barNumberBase_ - level < 0) barNumberRaise_ = level - middle - barNumberBase_ - 1;
     if (barNumberRaise_ >= 1) {
       barNumberRaised_ = true;
-      document_.line("\\def\\raisebarno{", barNumberBase_ + barNumberRaise_, ".5\\internote}%");
+      document_->line("\\def\\raisebarno{", barNumberBase_ + barNumberRaise_, ".5\\internote}%");
     }
   }
   metrics_.barNumberHeight = barNumberBase_ + barNumberRaise_;
@@ -138,39 +139,39 @@ void ScoreWriter::writeLineBreak(const Block& block, int index, BarOpening& open
   } else if (phase == Phase::codaClosedByMovement) {
     state_.box.phase = Phase::none;
   } else {
-    document_.line("\\alaligne");
+    document_->line("\\alaligne");
   }
 }
 
 void ScoreWriter::writeKeyChangeAtSystemStart() {
-  document_.line(keyAtBarLine());
+  document_->line(keyAtBarLine());
   writeInstrumentKeys();
-  document_.line("\\advance\\barno-1%");
+  document_->line("\\advance\\barno-1%");
   const bool withMeter = state_.meter.changePending;
   if (withMeter) {
     takeMeterChange();
     writeMeter();
   }
   writeIgnoreNaturals();
-  document_.line("\\xchangecontext\\addspace{-\\afterruleskip}\\zstoppiece\\KWTbarnotrue\\contpiece%");
+  document_->line("\\xchangecontext\\addspace{-\\afterruleskip}\\zstoppiece\\KWTbarnotrue\\contpiece%");
   if (!withMeter) return;
-  document_.line("\\addspace{-\\afterruleskip}%");
+  document_->line("\\addspace{-\\afterruleskip}%");
   writeMeter();
   writeIgnoreNaturals();
-  document_.line("\\zchangecontext");
+  document_->line("\\zchangecontext");
 }
 
 void ScoreWriter::writeMeterChangeAtSystemStart(const Block& block, int index) {
   takeMeterChange();
   writeMeter();
   if (state_.meter.printed.denominator < 1) {
-    document_.line("\\alaligne");
+    document_->line("\\alaligne");
     return;
   }
-  document_.line("\\let\\bnat\\barnoadd\\def\\barnoadd{\\empty}%");
-  document_.line("\\xchangecontext\\addspace{-\\afterruleskip}\\zalaligne\\let\\barnoadd\\bnat");
+  document_->line("\\let\\bnat\\barnoadd\\def\\barnoadd{\\empty}%");
+  document_->line("\\xchangecontext\\addspace{-\\afterruleskip}\\zalaligne\\let\\barnoadd\\bnat");
   writeMeter();
-  document_.line("\\addspace{-\\afterruleskip}\\zchangecontext");
+  document_->line("\\addspace{-\\afterruleskip}\\zchangecontext");
   shiftMultibarRest(block, index);
 }
 
@@ -190,26 +191,26 @@ bool ScoreWriter::endPage(const BarOpening& opening) {
   const bool closesBox = boxEndsWithPage_ && (phase == Phase::shortOpen || phase == Phase::codaOpen);
   const std::vector<InstrumentKey> instrumentKeys = state_.key.instrumentKeys;
   if (opening.keyChange) {
-    document_.line(keyAtBarLine());
+    document_->line(keyAtBarLine());
     writeInstrumentKeys();
     writeIgnoreNaturals();
-    document_.line("\\zchangecontext\\addspace{-\\afterruleskip}\\zstoppiece\\KWTbarnotrue%");
+    document_->line("\\zchangecontext\\addspace{-\\afterruleskip}\\zstoppiece\\KWTbarnotrue%");
   } else if (state_.meter.changePending) {
-    document_.line("\\xchangecontext\\addspace{-\\afterruleskip}\\let\\bnat\\barnoadd%");
-    document_.line("\\def\\barnoadd{\\let\\barnoadd\\bnat}\\zstoppiece%");
+    document_->line("\\xchangecontext\\addspace{-\\afterruleskip}\\let\\bnat\\barnoadd%");
+    document_->line("\\def\\barnoadd{\\let\\barnoadd\\bnat}\\zstoppiece%");
   } else if (closesBox) {
-    document_.line("\\endpiece}}\\advance\\barno", barsInBox());
+    document_->line("\\endpiece}}\\advance\\barno", barsInBox());
     return true;
   } else if (!(boxEndsWithPage_ && phase == Phase::codaClosedByMovement)) {
-    document_.line("\\stoppiece%");
+    document_->line("\\stoppiece%");
   }
   // A box that holds the page's last system ends with the page, after the change that ends its line. What
   // was set inside the box ends with it, so the new key is set again for the new page.
   if (closesBox) {
-    document_.line("}}\\advance\\barno", barsInBox());
+    document_->line("}}\\advance\\barno", barsInBox());
     if (opening.keyChange) {
-      if (!state_.key.instrumentsOnly) document_.line(signatureText(state_.key.signature));
-      for (const InstrumentKey& key : instrumentKeys) document_.line(setSignLine(key));
+      if (!state_.key.instrumentsOnly) document_->line(signatureText(state_.key.signature));
+      for (const InstrumentKey& key : instrumentKeys) document_->line(setSignLine(key));
     }
   }
   return closesBox;
@@ -219,9 +220,9 @@ void ScoreWriter::writePageBottom() {
   BoxState& box = state_.box;
   const bool closedCoda = boxEndsWithPage_ && box.phase == Phase::codaClosedByMovement;
   if (pageSetting_.fills) {
-    if (!closedCoda) document_.line("\\vfill\\eject%");
+    if (!closedCoda) document_->line("\\vfill\\eject%");
     if (closedCoda || (boxEndsWithPage_ && box.phase == Phase::shortOpen)) {
-      if (!closedCoda) document_.line("\\makeatletter\\fil@begin\\makeatother");
+      if (!closedCoda) document_->line("\\makeatletter\\fil@begin\\makeatother");
       boxEndsWithPage_ = false;
       box.phase = Phase::none;
     }
@@ -229,7 +230,7 @@ void ScoreWriter::writePageBottom() {
   }
   std::optional<PageOptions::ExtraSpace>& extra = state_.page.extraSpace;
   if (extra) writeExtraSpace(extra->before);
-  document_.line("\\vskip", bottomGlueText(pageLayout().topGlue), "\\Interligne\\eject%");
+  document_->line("\\vskip", bottomGlueText(pageLayout().topGlue), "\\Interligne\\eject%");
   if (extra) {
     writeExtraSpace(extra->after);
     extra.reset();
@@ -238,7 +239,7 @@ void ScoreWriter::writePageBottom() {
 
 void ScoreWriter::writeExtraSpace(float steps) {
   constexpr float kNoSpace = 1e-6F;  // an amount this small is taken for none
-  if (std::abs(steps) > kNoSpace) document_.line("\\null\\vskip", extraSpaceText(steps), "\\Internote%");
+  if (std::abs(steps) > kNoSpace) document_->line("\\null\\vskip", extraSpaceText(steps), "\\Internote%");
 }
 
 void ScoreWriter::openPage(const Block& block, int index, bool boxEnded) {
@@ -250,27 +251,27 @@ void ScoreWriter::openPage(const Block& block, int index, bool boxEnded) {
     factor.reset();
   }
   const int width = distance < 9.95F ? 3 : distance < 99.95F ? 4 : 5;
-  if (score_.settings.tightStaves) distance *= kTightStaffFactor;
+  if (score_->settings.tightStaves) distance *= kTightStaffFactor;
   metrics_.staffDistance = distance;
-  document_.line("\\interstaff{", fixed(distance, width, 1), "}\\contpiece");
+  document_->line("\\interstaff{", fixed(distance, width, 1), "}\\contpiece");
   // A box that the old page has closed is not closed again at the next system start. The new page's first
   // line begins here, before a meter change is shown on it.
   const Phase phase = state_.box.phase;
   if (boxEndsWithPage_ && (phase == Phase::codaOpen || (phase == Phase::shortOpen && boxEnded))) {
     state_.box.phase = Phase::none;
     boxEndsWithPage_ = false;
-    document_.line("\\makeatletter\\fil@begin\\makeatother");
+    document_->line("\\makeatletter\\fil@begin\\makeatother");
   }
   if (state_.meter.changePending) {
     takeMeterChange();
     writeMeter();
     if (state_.meter.printed.denominator >= 1) {
-      document_.line("\\newtimes2%");
+      document_->line("\\newtimes2%");
       shiftMultibarRest(block, index);
     }
   }
   writeTitleLine();
-  if (state_.page.slurHeader) document_.line("\\special{header=psslurs.pro}%");
+  if (state_.page.slurHeader) document_->line("\\special{header=psslurs.pro}%");
 }
 
 }  // namespace kwt

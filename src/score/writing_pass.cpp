@@ -12,9 +12,17 @@
 
 namespace kwt {
 
+std::vector<float> spacingsOf(const PassRecord& record, int systemCount) {
+  std::vector<float> spacings(systemCount);
+  for (const SettledSystem& settled : record.settled) spacings[settled.system] = settled.pointsPerSkip;
+  return spacings;
+}
+
 std::vector<float> writeScore(const Score& score, const Layout& layout, const std::string& jobName,
                               TexDocument& document, MidiScore& midi, Console& console, bool verbose) {
-  return ScoreWriter(score, layout, jobName, document, midi, console, verbose).write();
+  PassRecord record;
+  ScoreWriter(score, layout, record, jobName, document, midi, console, verbose).write();
+  return spacingsOf(record, countOf(layout.systems));
 }
 
 std::vector<float> rateSystems(const Score& score, const Layout& layout, Console& console) {
@@ -23,10 +31,11 @@ std::vector<float> rateSystems(const Score& score, const Layout& layout, Console
   return writeScore(score, layout, "", document, midi, console, false);
 }
 
-ScoreWriter::ScoreWriter(const Score& score, const Layout& layout, std::string jobName, TexDocument& document,
-                         MidiScore& midi, Console& console, bool verbose)
+ScoreWriter::ScoreWriter(const Score& score, const Layout& layout, PassRecord& record, std::string jobName,
+                         TexDocument& document, MidiScore& midi, Console& console, bool verbose)
     : score_(score),
       layout_(layout),
+      record_(record),
       jobName_(std::move(jobName)),
       document_(document),
       midi_(midi),
@@ -37,66 +46,113 @@ ScoreWriter::ScoreWriter(const Score& score, const Layout& layout, std::string j
       slurs_(score.settings.slurStyle),
       bars_(score.settings, state_, slurs_, document, console),
       line_{layout.lineWidth, score.settings.musicSize, layout.barSkip},
-      beats_(beatGroupingOf(state_.meter.meter)),
-      spacings_(layout.systems.size()) {}
+      beats_(beatGroupingOf(state_.meter.meter)) {}
 
-std::vector<float> ScoreWriter::write() {
-  start();
-  EndSign blockEnd = EndSign::none;
-  for (const ScannedBlock& scanned : score_.blocks) {
-    Block& block = interpreter_.interpret(scanned);
-    endSign_ = blockEnd;
-    writeBlock(block);
-    blockEnd = block.endSign;
+void ScoreWriter::write() {
+  while (writeSystem()) {
   }
-  interpreter_.interpretTail(score_.tail);
-  endSign_ = blockEnd;
-  bars_.finish();
-  endPiece();
-  return spacings_;
+}
+
+bool ScoreWriter::writeSystem() {
+  if (!started_) {
+    start();
+    started_ = true;
+  }
+  do {
+    if (!blockOpen_) {
+      if (nextBlock_ == countOf(score_->blocks)) {
+        finishPiece();
+        return false;
+      }
+      openBlock(score_->blocks[nextBlock_++]);
+    }
+    Block& block = interpreter_.block();
+    if (nextBar_ < block.barCount()) writeBar(block, nextBar_++);
+    if (nextBar_ == block.barCount()) closeBlock(block);
+  } while (!nextBarStartsSystem());
+  return true;
+}
+
+bool ScoreWriter::nextBarStartsSystem() const {
+  return systemsStarted_ < systemCount() && barCount_ == systemStart(systemsStarted_);
 }
 
 void ScoreWriter::start() {
   constexpr int kRaisedBarNumberKey = 3;
-  midi_.start();
-  pageSetting_ = pageSettingOf(pageLayout().staffDistance, !score_.settings.neverFillFirstPage);
-  metrics_.headWidth = layout_.headWidth;
-  metrics_.barSkip = layout_.barSkip;
+  midi_->start();
+  pageSetting_ = pageSettingOf(pageLayout().staffDistance, !score_->settings.neverFillFirstPage);
+  metrics_.headWidth = layout_->headWidth;
+  metrics_.barSkip = layout_->barSkip;
   metrics_.staffDistance = pageSetting_.staffDistance;
-  if (layout_.hasFigures) startFigureDrops(document_);
-  if (score_.header.pickupBeats > 0 && !score_.settings.dropsPickup) barNumberOffset_ = -1;
-  if (layout_.key == kRaisedBarNumberKey && score_.header.topClefIsLetterT) ++barNumberBase_;
+  if (layout_->hasFigures) startFigureDrops(document_);
+  if (score_->header.pickupBeats > 0 && !score_->settings.dropsPickup) barNumberOffset_ = -1;
+  if (layout_->key == kRaisedBarNumberKey && score_->header.topClefIsLetterT) ++barNumberBase_;
   metrics_.barNumberHeight = barNumberBase_;
   writePreamble(jobName_, score_, layout_, pageSetting_, document_);
   writeOpeningLines();
-  if (verbose_) console_.startProgress();
+  if (verbose_) console_->startProgress();
 }
 
 void ScoreWriter::writeOpeningLines() {
   constexpr int kSmallMusic = 16;
-  const bool small = score_.settings.musicSize == kSmallMusic;
-  if (layout_.hasFigures && small) document_.line("\\def\\figfont{\\eightrm}%");
-  if (score_.settings.hasSlashedFigures)
-    document_.line("\\font\\ligfont=cmrj at ", small ? "8" : "10", "pt%");
-  if (score_.header.pickupLength != 0 && !score_.settings.dropsPickup)
-    document_.line("\\advance\\barno by -1");
+  const bool small = score_->settings.musicSize == kSmallMusic;
+  if (layout_->hasFigures && small) document_->line("\\def\\figfont{\\eightrm}%");
+  if (score_->settings.hasSlashedFigures)
+    document_->line("\\font\\ligfont=cmrj at ", small ? "8" : "10", "pt%");
+  if (score_->header.pickupLength != 0 && !score_->settings.dropsPickup)
+    document_->line("\\advance\\barno by -1");
 }
 
 const PageLayout& ScoreWriter::pageLayout() const {
   // The layout plans every page that a system starts on; past its last the last one holds.
-  const int last = countOf(layout_.pages) - 1;
-  return layout_.pages[std::clamp(page_, 0, std::max(last, 0))];
+  const int last = countOf(layout_->pages) - 1;
+  const int page = std::clamp(page_, 0, std::max(last, 0));
+  noteRead(record_->reads.pages, page);
+  return layout_->pages[page];
 }
 
-void ScoreWriter::writeBlock(Block& block) {
-  midi_.startBlock(block);
+const SystemLayout& ScoreWriter::systemLayout(int index) const {
+  noteRead(record_->reads.systems, index);
+  return layout_->systems[index];
+}
+
+int ScoreWriter::systemStart(int index) const {
+  noteRead(record_->reads.systemStarts, index);
+  return layout_->systems[index].firstBar;
+}
+
+int ScoreWriter::systemCount() const {
+  return countOf(layout_->systems);
+}
+
+void ScoreWriter::noteRead(std::vector<int>& reads, int index) {
+  if (reads.empty() || reads.back() != index) reads.push_back(index);
+}
+
+void ScoreWriter::openBlock(const ScannedBlock& scanned) {
+  Block& block = interpreter_.interpret(scanned);
+  blockOpen_ = true;
+  nextBar_ = 0;
+  endSign_ = blockEnd_;
+  midi_->startBlock(block);
   bars_.startBlock(block);
   if (barCount_ == 0) {
     writeTitleLine();
-    if (state_.page.slurHeader) document_.line("\\special{header=psslurs.pro}%");
+    if (state_.page.slurHeader) document_->line("\\special{header=psslurs.pro}%");
   }
-  for (int index = 0; index < block.barCount(); ++index) writeBar(block, index);
+}
+
+void ScoreWriter::closeBlock(const Block& block) {
+  blockOpen_ = false;
+  blockEnd_ = block.endSign;
   firstBlock_ = false;
+}
+
+void ScoreWriter::finishPiece() {
+  interpreter_.interpretTail(score_->tail);
+  endSign_ = blockEnd_;
+  bars_.finish();
+  endPiece();
 }
 
 void ScoreWriter::writeTitleLine() {
@@ -108,8 +164,7 @@ void ScoreWriter::writeTitleLine() {
 
 void ScoreWriter::writeBar(Block& block, int index) {
   ++barCount_;
-  const bool startsSystem = systemsStarted_ < countOf(layout_.systems) &&
-                            barCount_ - 1 == layout_.systems[systemsStarted_].firstBar;
+  const bool startsSystem = systemsStarted_ < systemCount() && barCount_ - 1 == systemStart(systemsStarted_);
   place_ = {startsSystem, 0};
   BarOpening opening = writeBarPrologue(block, index, startsSystem);
   if (startsSystem) {
@@ -118,24 +173,27 @@ void ScoreWriter::writeBar(Block& block, int index) {
     writeChangesInSystem(block, index, opening);
   }
   if (leftRepeatAtSystemStart_) {
-    document_.line("\\advance\\barno-1\\leftrepeat");
+    document_->line("\\advance\\barno-1\\leftrepeat");
     leftRepeatAtSystemStart_ = false;
   }
   if (state_.page.equalSystems && startsSystem) {
     if (systemsOnPage_ == 1) {
-      document_.line("\\starteq%");
+      document_->line("\\starteq%");
     } else if (pageLayout().systemCount == systemsOnPage_ + 1) {
-      document_.line("\\endeq%");
+      document_->line("\\endeq%");
     }
   }
-  layOutBar(block, index, beats_, metrics_.law, console_, bar_);
-  previousEnd_ = bars_.write(bar_, place_, metrics_, account_.totals);
+  BarLayout& bar = *bar_;
+  layOutBar(block, index, beats_, metrics_.law, console_, bar);
+  previousEnd_ = bars_.write(bar, place_, metrics_, account_.totals);
   if (block.isMultibarRest(index) && state_.box.phase != BoxState::Phase::none) {
     boxMultibarBars_ += block.multibarRest->count;
     ++boxMultibarRests_;
   }
-  midi_.addBar(bar_);
+  midi_->addBar(bar);
   writeBarEndSpace(block, index);
+  lastSegment_.reset();
+  if (!bar.segments.empty()) lastSegment_ = bar.segments.back();
 }
 
 /// An "X" space before "/" or "|" is a hard space after the bar.
@@ -147,7 +205,7 @@ void ScoreWriter::writeBarEndSpace(const Block& block, int index) {
     space = std::max(space, voice.notes[end - 1].spacing.spaceAfter.value_or(0));
   }
   if (space <= 0) return;
-  document_.line("\\hardspace{", fixed(space, 5, 1), "pt}%");
+  document_->line("\\hardspace{", fixed(space, 5, 1), "pt}%");
   account_.totals.fixedPoints -= space;
 }
 

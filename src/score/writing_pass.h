@@ -11,6 +11,29 @@
 
 namespace kwt {
 
+/// The parts of a layout that a stretch of a writing pass has read, as indices. The rest of the layout, all
+/// but its systems and pages, is read by every pass.
+struct LayoutReads {
+  std::vector<int> systems;       // read whole
+  std::vector<int> systemStarts;  // only their first bar
+  std::vector<int> pages;
+};
+
+/// The spacing of a system, known once the system is complete.
+struct SettledSystem {
+  int system = 0;
+  float pointsPerSkip = 0;
+};
+
+/// What a writing pass tells beyond its document and its MIDI.
+struct PassRecord {
+  std::vector<SettledSystem> settled;  // in the order settled
+  LayoutReads reads;
+};
+
+/// The spacing of each system of the layout, from what the pass settled.
+std::vector<float> spacingsOf(const PassRecord& record, int systemCount);
+
 /// Runs the writing pass: the whole piece goes into `document` and `midi`. Progress is shown if `verbose`.
 /// Returns the spacing of each system: the points that one skip really gets there.
 std::vector<float> writeScore(const Score& score, const Layout& layout, const std::string& jobName,

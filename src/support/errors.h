@@ -20,6 +20,8 @@ struct SourcePosition {
   std::uint8_t length = 0;         // characters of the line that are read, from there on
   std::uint8_t column = 0;         // from 1
   int bar = 0;                     // the bar number to show; 0 in the header
+
+  bool operator==(const SourcePosition& other) const = default;
 };
 
 /// A mistake in the score, shown with the marked line.

@@ -18,6 +18,8 @@ enum class Placeholder : int {};
 struct PlaceholderAt {
   Placeholder placeholder{};
   std::size_t offset = 0;
+
+  bool operator==(const PlaceholderAt& other) const = default;
 };
 
 /// The TeX file in the making. Lines can be added to any section at any time; they lose their trailing
@@ -58,6 +60,8 @@ class TexDocument {
 
   /// The whole file.
   std::string text() const;
+
+  bool operator==(const TexDocument& other) const = default;
 
  private:
   static void endLine(std::string& text);

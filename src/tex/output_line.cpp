@@ -20,8 +20,8 @@ void OutputLine::fitPiece(std::size_t start, int placeholderWidth) {
 }
 
 Placeholder OutputLine::addWithPlaceholder(std::string_view before, int width, std::string_view after) {
-  const Placeholder placeholder = document_.newPlaceholder();
-  if (!document_.keepsText()) return placeholder;
+  const Placeholder placeholder = document_->newPlaceholder();
+  if (!document_->keepsText()) return placeholder;
   const std::size_t start = text_.size();
   append(text_, before, after);
   fitPiece(start, width);
@@ -35,7 +35,7 @@ void OutputLine::flush() {
 }
 
 void OutputLine::flushBare() {
-  if (!text_.empty()) document_.lineWith(placeholders_, text_);
+  if (!text_.empty()) document_->lineWith(placeholders_, text_);
   text_.clear();
   placeholders_.clear();
   width_ = 0;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/state.h"
 #include "tex/document.h"
 
 namespace kwt {
@@ -17,7 +18,7 @@ class OutputLine {
   /// Adds one piece, made of all the parts.
   template <class... Parts>
   void add(const Parts&... parts) {
-    if (!document_.keepsText()) return;
+    if (!document_->keepsText()) return;
     const std::size_t start = text_.size();
     append(text_, parts...);
     fitPiece(start, 0);
@@ -34,10 +35,12 @@ class OutputLine {
 
   bool empty() const { return width_ == 0; }
 
+  bool operator==(const OutputLine& other) const = default;
+
  private:
   void fitPiece(std::size_t start, int placeholderWidth);
 
-  TexDocument& document_;
+  Outside<TexDocument> document_;
   std::string text_;
   std::vector<PlaceholderAt> placeholders_;
   int width_ = 0;

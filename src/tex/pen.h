@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/state.h"
 #include "tex/document.h"
 #include "tex/output_line.h"
 #include "tex/pitch_text.h"
@@ -10,9 +11,11 @@ namespace kwt {
 struct Pen {
   explicit Pen(TexDocument& target) : document(target), line(target) {}
 
-  TexDocument& document;
+  Outside<TexDocument> document;
   OutputLine line;
   PitchText pitch;
+
+  bool operator==(const Pen& other) const = default;
 };
 
 }  // namespace kwt

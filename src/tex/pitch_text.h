@@ -22,6 +22,8 @@ class PitchText {
   /// The octave in force; 0 runs from the a below middle C.
   int octave() const { return octave_; }
 
+  bool operator==(const PitchText& other) const = default;
+
  private:
   int octave_ = 0;
 };

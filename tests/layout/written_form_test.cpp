@@ -32,7 +32,8 @@ TEST(WrittenFormTest, LayoutIsRoundedByTheFormOfEachValue) {
                             .indent = 0.15F,
                             .exponent = 0.3456789F,
                             .exponentScale = 1.98765F});
-  roundAsWritten(layout);
+  roundConstantsAsWritten(layout);
+  roundAsWritten(layout.systems[0]);
   EXPECT_EQ(layout.barSkip, 1.23457F);
   EXPECT_EQ(layout.headWidth, 8.7F);
   EXPECT_EQ(layout.pages[0].topGlue, 1.23456789F);

@@ -11,6 +11,8 @@ struct TupletPlace {
   int notes = 0;           // rests included
   int printed = 0;         // the number that counts doubled notes twice
   float numberOffset = 0;  // skips from its first note to the middle of its middle note or notes
+
+  bool operator==(const TupletPlace& other) const = default;
 };
 
 /// The line of a beam, fitted to the sounding notes of a group.
@@ -24,6 +26,8 @@ struct BeamFit {
   std::vector<TupletPlace> tuplets;
   std::vector<int> continuations;       // in `notes`: the first sounding note after each "]-["
   std::vector<int> continuationLevels;  // the reference level there, where the beam opens again
+
+  bool operator==(const BeamFit& other) const = default;
 };
 
 /// What a voice's beam keeps from note to note, and from one bar to the next.
@@ -43,6 +47,8 @@ struct VoiceBeams {
   int tuplet = -1;            // the current tuplet of the group
   int continuation = -1;      // the last "]-[" reached
   BeamFit fit;
+
+  bool operator==(const VoiceBeams& other) const = default;
 };
 
 /// A beam that "]j" leaves open and "[j" continues, usually in another voice.
@@ -52,6 +58,8 @@ struct JumpedBeam {
   int resuming = 0;     // of the voice where it goes on, 0 until then
   int multiplicity = 0;
   Stem stem = Stem::up;  // of the interrupted group
+
+  bool operator==(const JumpedBeam& other) const = default;
 };
 
 }  // namespace kwt

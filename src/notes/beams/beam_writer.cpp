@@ -96,7 +96,7 @@ void BeamWriter::open(NoteSite& site, int segment) {
       if (note.isRest) placeRestClearOfOtherVoice(site, printedValue(note.placed.multiplicity.value_or(0)));
       BeamContext context{site, beams, group, jump_, *system_, site.bar.segments[segment], pen_};
       const std::string text = beamStartText(context, tupletPackage_, *drops_);
-      addAtHead(note, text, pen_.line);
+      addAtHead(note, text, pen_->line);
       if (!beams.restsWritten && !beams.restart) {
         beams.inBeam = true;
         beams.start = site.index;

@@ -31,13 +31,15 @@ class BeamWriter {
   /// The text of a note of a beam group, which may be empty. Nothing for any other note.
   std::optional<std::string> noteText(NoteSite& site, int segment);
 
+  bool operator==(const BeamWriter& other) const = default;
+
  private:
   VoiceBeams& voiceBeams(const NoteSite& site);
   const VoiceBeams* voiceBeamsIfAny(const NoteSite& site) const;
   void startGroup(NoteSite& site, int segment, VoiceBeams& beams);
 
   bool tupletPackage_;
-  Pen& pen_;
+  Outside<Pen> pen_;
   BarLayout* bar_ = nullptr;
   const SystemMetrics* system_ = nullptr;
   FigureDrops* drops_ = nullptr;

@@ -1,0 +1,171 @@
+#include "score/system_rater.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "score/score_writer.h"
+#include "score/writing_pass.h"
+#include "support/numeric.h"
+
+namespace kwt {
+namespace {
+
+/// Everything that a writing pass carries from one bar to the next. Its parts refer to one another, and to
+/// the pass they were taken from, so a state is only compared with states of that pass and put back there.
+struct PassState {
+  TexDocument document;
+  MidiScore midi;
+  ScoreWriter writer;
+
+  bool operator==(const PassState& other) const = default;
+};
+
+/// The layout as all of the pass reads it: everything but the values of its systems and pages.
+Layout frameOf(const Layout& layout) {
+  Layout frame = layout;
+  frame.systems.assign(layout.systems.size(), {});
+  frame.pages.assign(layout.pages.size(), {});
+  return frame;
+}
+
+/// What the writing of a system read of the layout, with the values it found.
+struct LayoutSeen {
+  std::vector<std::pair<int, SystemLayout>> systems;
+  std::vector<std::pair<int, int>> systemStarts;
+  std::vector<std::pair<int, PageLayout>> pages;
+
+  LayoutSeen(const LayoutReads& reads, const Layout& layout) {
+    for (const int index : reads.systems) systems.emplace_back(index, layout.systems[index]);
+    for (const int index : reads.systemStarts)
+      systemStarts.emplace_back(index, layout.systems[index].firstBar);
+    for (const int index : reads.pages) pages.emplace_back(index, layout.pages[index]);
+  }
+
+  /// Whether `layout` holds the same values there. Its frame is that of the layout seen.
+  bool isSeenIn(const Layout& layout) const {
+    return std::ranges::all_of(systems,
+                               [&](const auto& read) { return layout.systems[read.first] == read.second; }) &&
+           std::ranges::all_of(
+               systemStarts,
+               [&](const auto& read) { return layout.systems[read.first].firstBar == read.second; }) &&
+           std::ranges::all_of(pages,
+                               [&](const auto& read) { return layout.pages[read.first] == read.second; });
+  }
+};
+
+/// What writing one system gave, from a known state.
+struct SystemRun {
+  LayoutSeen seen;
+  std::vector<SettledSystem> settled;
+  Transcript said;
+  std::optional<int> next;  // the state reached at the first bar of the next system; none at the end
+};
+
+struct KnownState {
+  PassState state;
+  std::vector<SystemRun> runs;
+};
+
+}  // namespace
+
+/// The pass that writes, and the states it has been in. The first state is that of a pass not yet started.
+struct SystemRater::Memory {
+  Memory(const Score& score, const Layout& layout, Console& console)
+      : frame(frameOf(layout)),
+        midi(score, console, false),
+        writer(score, layout, record, "", document, midi, console, false) {
+    states.push_back({{document, midi, writer}, {}});
+  }
+
+  /// Puts the pass in a known state, reading `layout` from there on.
+  void enter(int state, const Layout& layout) {
+    if (state != liveState) {
+      const PassState& known = states[state].state;
+      document = known.document;
+      midi = known.midi;
+      writer = known.writer;
+      liveState = state;
+    }
+    writer.useLayout(layout, record);
+  }
+
+  /// The number of the state that the pass is in now, which becomes known if it is new.
+  int learnState(int systemsStarted, int barsStarted) {
+    std::vector<int>& candidates = statesAt[{systemsStarted, barsStarted}];
+    for (const int candidate : candidates) {
+      const PassState& known = states[candidate].state;
+      if (known.writer == writer && known.midi == midi && known.document == document) return candidate;
+    }
+    states.push_back({{document, midi, writer}, {}});
+    candidates.push_back(countOf(states) - 1);
+    return countOf(states) - 1;
+  }
+
+  Layout frame;
+  PassRecord record;
+  TexDocument document{false};
+  MidiScore midi;
+  ScoreWriter writer;
+  int liveState = 0;
+  std::vector<KnownState> states;
+  std::map<std::pair<int, int>, std::vector<int>> statesAt;  // by systems and bars started
+};
+
+SystemRater::SystemRater(const Score& score, Console& console) : score_(score), console_(console) {}
+
+SystemRater::~SystemRater() = default;
+
+std::vector<float> SystemRater::rate(const Layout& layout, Transcript& said) {
+  if (!memory_) memory_ = std::make_unique<Memory>(score_, layout, console_);
+  Memory& memory = *memory_;
+  if (!(frameOf(layout) == memory.frame)) {
+    // Every part of the pass reads this part of the layout, so nothing written under another is known.
+    console_.startRecording();
+    std::vector<float> spacings = rateSystems(score_, layout, console_);
+    said.add(console_.takeRecording());
+    return spacings;
+  }
+
+  std::vector<float> spacings(layout.systems.size());
+  std::optional<int> state = 0;
+  while (state) {
+    std::vector<SystemRun>& runs = memory.states[*state].runs;
+    const SystemRun* run = nullptr;
+    for (const SystemRun& known : runs) {
+      if (known.seen.isSeenIn(layout)) {
+        run = &known;
+        break;
+      }
+    }
+    if (run) {
+      ++known_;
+      console_.add(run->said);
+    } else {
+      ++written_;
+      memory.enter(*state, layout);
+      memory.record = {};
+      console_.startRecording();
+      const bool goesOn = memory.writer.writeSystem();
+      SystemRun written{LayoutSeen(memory.record.reads, layout), memory.record.settled,
+                        console_.takeRecording(), std::nullopt};
+      if (goesOn) {
+        written.next = memory.learnState(memory.writer.systemsStarted(), memory.writer.barsStarted());
+        memory.liveState = *written.next;
+      } else {
+        memory.liveState = -1;  // at the end of the piece, which is no state to go on from
+      }
+      // Learning a state may have moved the list of runs.
+      std::vector<SystemRun>& from = memory.states[*state].runs;
+      from.push_back(std::move(written));
+      run = &from.back();
+    }
+    for (const SettledSystem& settled : run->settled) spacings[settled.system] = settled.pointsPerSkip;
+    said.add(run->said);
+    state = run->next;
+  }
+  return spacings;
+}
+
+}  // namespace kwt

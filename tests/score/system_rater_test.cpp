@@ -1,0 +1,137 @@
+#include "score/system_rater.h"
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "input/source.h"
+#include "layout/measure.h"
+#include "layout/plan.h"
+#include "score/writing_pass.h"
+
+// The optimiser rates thousands of layouts of one score; the rater must give for each what a whole writing
+// pass gives, and say what it says.
+
+namespace kwt {
+namespace {
+
+/// Two staves with chords, graces, ornaments, slurs and beams over four systems of one page.
+const std::string kPiano =
+    "2 1 3 4 3 4 0 1 1 4 20 0.08\nPiano\nbt\n./\n"
+    "g23 zb a4 | b2d zd | c2d ze | b2d zd /\n"
+    "d45 o. ( g84 a b c ) | d4 o. g- o. g o. | e4+ ( c8 d e f ) | g4 g- o. g o. /\n"
+    "c24d | b2d | a4 b g | d24 c4 /\n"
+    "c45 om ( d8 c b a ) | b4 ( c8 b a g ) | f4 ( g8 a b g ) | Gb a2d oT /\n"
+    "b23d | a2d | c2d | b2d /\n"
+    "d45 ( g84 a b c ) | d4 g- g | e4+ ( c8 d e f ) | g4 g- g /\n"
+    "c24d | b2d | b4 c d | g2d- ? zb zd /\n"
+    "r4 e44 f | g2 r4 | f2 d4 | rp //\n"
+    "c45 ( d8 c b a ) | b4 ( c8 b a g ) | a4 om ( b8 a g f ) | g2d zb zd ? /\n";
+
+/// One staff over two pages, with slurs, ties and hairpins across bar lines, and changes of key, meter and
+/// clef: what the pass carries from one system into the next.
+std::string carriedState() {
+  return scoreText(
+      "c44 ( d e f | g2 t g4 ) a | b4 D< c d e D< | f0 /\n"
+      "K+0+2 g4 a b c | d2 t d4 c | ( b a g f | e0 ) /\n"
+      "c4 Dp d e f D< | g a b c | d e f g D< | a0 /\n"
+      "m3/4/3/4 g4 a b | ( c d e | f ) g a | b2d /\n"
+      "Cb c44 d e | f g a | Ct b c d | e2d /\n"
+      "( c4 d e | f g a | b c d ) | c2d /\n",
+      {.pages = 2, .systems = 6});
+}
+
+/// Moves of one bar between two systems, as the optimiser makes them, from a fixed seed; some are made and
+/// taken back, so that layouts come again.
+std::vector<std::vector<int>> trialBars(std::vector<int> bars, int trials) {
+  std::vector<std::vector<int>> all;
+  unsigned seed = 12345;
+  const auto next = [&seed](int below) {
+    seed = seed * 1103515245U + 12345U;
+    return static_cast<int>((seed >> 16U) % static_cast<unsigned>(below));
+  };
+  const int systems = static_cast<int>(bars.size());
+  while (static_cast<int>(all.size()) < trials) {
+    const int giver = next(systems);
+    const int taker = next(systems);
+    if (giver == taker || bars[giver] < 2) continue;
+    --bars[giver];
+    ++bars[taker];
+    all.push_back(bars);
+    if (next(3) == 0) {
+      ++bars[giver];
+      --bars[taker];
+    }
+  }
+  return all;
+}
+
+struct Compiled {
+  MemoryHost host;
+  Console console{host};
+  MeasuredScore measured;
+
+  explicit Compiled(const std::string& text) : measured(measure(text, host, console)) {}
+
+  static MeasuredScore measure(const std::string& text, MemoryHost& host, Console& console) {
+    Source source("song.kwt", text, host, console);
+    return scanAndMeasure(source, console, false);
+  }
+};
+
+void expectSameAsWholePasses(const std::string& text, int trials) {
+  const Compiled compiled(text);
+  const MeasuredScore& measured = compiled.measured;
+  MemoryHost knownHost;
+  Console knownConsole(knownHost);
+  MemoryHost plainHost;
+  Console plainConsole(plainHost);
+  LayoutPlanner planner(measured);
+  SystemRater rater(measured.score, knownConsole);
+
+  std::vector<int> first;
+  for (const SystemLayout& system : planLayout(measured, {}, plainConsole).systems)
+    first.push_back(system.barCount);
+  for (const std::vector<int>& bars : trialBars(first, trials)) {
+    const Layout layout = planner.plan(bars, knownConsole);
+    const Layout plainLayout = planLayout(measured, bars, plainConsole);
+    ASSERT_EQ(layout, plainLayout) << testing::PrintToString(bars);
+
+    Transcript said;
+    const std::vector<float> spacings = rater.rate(layout, said);
+    plainConsole.startRecording();
+    const std::vector<float> plainSpacings = rateSystems(measured.score, plainLayout, plainConsole);
+    const Transcript plainSaid = plainConsole.takeRecording();
+    ASSERT_EQ(spacings, plainSpacings) << testing::PrintToString(bars);
+    ASSERT_EQ(said.logText(), plainSaid.logText()) << testing::PrintToString(bars);
+  }
+  EXPECT_EQ(knownHost.console, plainHost.console);
+  EXPECT_GT(rater.systemsKnown(), rater.systemsWritten());
+}
+
+TEST(SystemRater, GivesWhatWholePassesGiveAndSaysWhatTheySay) {
+  expectSameAsWholePasses(kPiano, 60);
+  expectSameAsWholePasses(carriedState(), 60);
+}
+
+TEST(SystemRater, WritesEachSystemOnceForAStateAndALayout) {
+  Compiled compiled(kPiano);
+  SystemRater rater(compiled.measured.score, compiled.console);
+  LayoutPlanner planner(compiled.measured);
+  Transcript said;
+  rater.rate(planner.plan(std::vector<int>{4, 4, 4, 4}, compiled.console), said);
+  EXPECT_EQ(rater.systemsWritten(), 4);
+
+  // The same layout again is known whole.
+  rater.rate(planner.plan(std::vector<int>{4, 4, 4, 4}, compiled.console), said);
+  EXPECT_EQ(rater.systemsWritten(), 4);
+  EXPECT_EQ(rater.systemsKnown(), 4);
+
+  // A bar moved between the last two systems: the first two are known, the last two are not.
+  rater.rate(planner.plan(std::vector<int>{4, 4, 5, 3}, compiled.console), said);
+  EXPECT_EQ(rater.systemsWritten(), 6);
+  EXPECT_EQ(rater.systemsKnown(), 6);
+}
+
+}  // namespace
+}  // namespace kwt
