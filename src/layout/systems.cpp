@@ -74,19 +74,23 @@ class SystemPlanner {
     SystemLayout system{.firstBar = first, .barCount = count, .indent = movement.value_or(0)};
     const FixedWidth fixed = fixedWidth(first);
     system.fixedWidth = fixed.musicSizes;
-    const std::array<int, 3> key{system_, first, count};
+    std::vector<KnownSystem>* known = nullptr;
     if (known_) {
-      if (const auto found = known_->find(key); found != known_->end()) {
-        ++system_;
-        console_.add(found->second.said);
-        return found->second.system;
+      if (countOf(*known_) <= system_) known_->resize(system_ + 1);
+      known = &(*known_)[system_];
+      for (const KnownSystem& before : *known) {
+        if (before.system.firstBar == first && before.system.barCount == count) {
+          ++system_;
+          console_.add(before.said);
+          return before.system;
+        }
       }
       console_.startRecording();
     }
     fillLine(system, fixed, lineWidth);
     roundAsWritten(system);
     ++system_;
-    if (known_) known_->emplace(key, KnownSystem{system, console_.takeRecording()});
+    if (known) known->push_back({system, console_.takeRecording()});
     return system;
   }
 

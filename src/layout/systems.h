@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <map>
 #include <span>
 #include <vector>
 
@@ -12,15 +10,15 @@
 
 namespace kwt {
 
-/// A system laid out before, and what laying it out said.
+/// A system laid out before, and what laying it out said. Its number, first bar and number of bars decide
+/// all of its layout, since what it takes from the systems before it depends only on where it starts.
 struct KnownSystem {
   SystemLayout system;
   Transcript said;
 };
 
-/// Systems laid out before, each by its number, first bar and number of bars: these decide all of its
-/// layout, since what it takes from the systems before it depends only on where it starts.
-using KnownSystems = std::map<std::array<int, 3>, KnownSystem>;
+/// Systems laid out before, by their number.
+using KnownSystems = std::vector<std::vector<KnownSystem>>;
 
 /// Lays out each system: its bars, its fixed width, and the spacing law that fills its line, with its
 /// values rounded as they are written. The bars of each system are `barsPerSystem`, or else chosen so that

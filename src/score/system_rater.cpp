@@ -12,6 +12,9 @@
 namespace kwt {
 namespace {
 
+/// Below this many systems, layouts are rated by whole passes.
+constexpr int kFewestSystemsToRemember = 8;
+
 /// Everything that a writing pass carries from one bar to the next. Its parts refer to one another, and to
 /// the pass they were taken from, so a state is only compared with states of that pass and put back there.
 struct PassState {
@@ -63,11 +66,6 @@ struct SystemRun {
   std::optional<int> next;  // the state reached at the first bar of the next system; none at the end
 };
 
-struct KnownState {
-  PassState state;
-  std::vector<SystemRun> runs;
-};
-
 }  // namespace
 
 /// The pass that writes, and the states it has been in. The first state is that of a pass not yet started.
@@ -76,13 +74,14 @@ struct SystemRater::Memory {
       : frame(frameOf(layout)),
         midi(score, console, false),
         writer(score, layout, record, "", document, midi, console, false) {
-    states.push_back({{document, midi, writer}, {}});
+    states.push_back({document, midi, writer});
+    runsFrom.emplace_back();
   }
 
   /// Puts the pass in a known state, reading `layout` from there on.
   void enter(int state, const Layout& layout) {
     if (state != liveState) {
-      const PassState& known = states[state].state;
+      const PassState& known = states[state];
       document = known.document;
       midi = known.midi;
       writer = known.writer;
@@ -95,10 +94,11 @@ struct SystemRater::Memory {
   int learnState(int systemsStarted, int barsStarted) {
     std::vector<int>& candidates = statesAt[{systemsStarted, barsStarted}];
     for (const int candidate : candidates) {
-      const PassState& known = states[candidate].state;
+      const PassState& known = states[candidate];
       if (known.writer == writer && known.midi == midi && known.document == document) return candidate;
     }
-    states.push_back({{document, midi, writer}, {}});
+    states.push_back({document, midi, writer});
+    runsFrom.emplace_back();
     candidates.push_back(countOf(states) - 1);
     return countOf(states) - 1;
   }
@@ -109,7 +109,8 @@ struct SystemRater::Memory {
   MidiScore midi;
   ScoreWriter writer;
   int liveState = 0;
-  std::vector<KnownState> states;
+  std::vector<PassState> states;
+  std::vector<std::vector<SystemRun>> runsFrom;  // by state: what writing the next system gave from there
   std::map<std::pair<int, int>, std::vector<int>> statesAt;  // by systems and bars started
 };
 
@@ -118,20 +119,23 @@ SystemRater::SystemRater(const Score& score, Console& console) : score_(score), 
 SystemRater::~SystemRater() = default;
 
 std::vector<float> SystemRater::rate(const Layout& layout, Transcript& said) {
-  if (!memory_) memory_ = std::make_unique<Memory>(score_, layout, console_);
-  Memory& memory = *memory_;
-  if (!(frameOf(layout) == memory.frame)) {
-    // Every part of the pass reads this part of the layout, so nothing written under another is known.
+  // With few systems the search rates few layouts, and keeping the states costs more than writing each
+  // system again. Every part of the pass reads the frame of the layout, so nothing written under another
+  // frame is known.
+  const bool remembers = countOf(layout.systems) >= kFewestSystemsToRemember;
+  if (remembers && !memory_) memory_ = std::make_unique<Memory>(score_, layout, console_);
+  if (!remembers || !(frameOf(layout) == memory_->frame)) {
     console_.startRecording();
     std::vector<float> spacings = rateSystems(score_, layout, console_);
     said.add(console_.takeRecording());
     return spacings;
   }
+  Memory& memory = *memory_;
 
   std::vector<float> spacings(layout.systems.size());
   std::optional<int> state = 0;
   while (state) {
-    std::vector<SystemRun>& runs = memory.states[*state].runs;
+    std::vector<SystemRun>& runs = memory.runsFrom[*state];
     const SystemRun* run = nullptr;
     for (const SystemRun& known : runs) {
       if (known.seen.isSeenIn(layout)) {
@@ -157,7 +161,7 @@ std::vector<float> SystemRater::rate(const Layout& layout, Transcript& said) {
         memory.liveState = -1;  // at the end of the piece, which is no state to go on from
       }
       // Learning a state may have moved the list of runs.
-      std::vector<SystemRun>& from = memory.states[*state].runs;
+      std::vector<SystemRun>& from = memory.runsFrom[*state];
       from.push_back(std::move(written));
       run = &from.back();
     }

@@ -16,7 +16,7 @@ namespace kwt {
 /// once for each state and reading: when a later layout brings the pass to a state it has been in before,
 /// and reads the same where that system read it, the system gives again what it gave then, and the pass
 /// goes on from the state it reached then. Every part of the pass keeps its state in plain values, so states
-/// are compared whole.
+/// are compared whole. A piece of few systems is rated by whole passes, as the search over it is short.
 class SystemRater {
  public:
   SystemRater(const Score& score, Console& console);

@@ -20,6 +20,7 @@ Transcript& Transcript::log(std::string_view line) {
 }
 
 Transcript& Transcript::add(const Transcript& other) {
+  if (other.console_.empty() && other.log_.empty()) return *this;
   console_ += other.console_;
   log_ += other.log_;
   textAdded(other.console_, other.log_);

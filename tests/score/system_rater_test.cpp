@@ -15,18 +15,19 @@
 namespace kwt {
 namespace {
 
-/// Two staves with chords, graces, ornaments, slurs and beams over four systems of one page.
-const std::string kPiano =
-    "2 1 3 4 3 4 0 1 1 4 20 0.08\nPiano\nbt\n./\n"
-    "g23 zb a4 | b2d zd | c2d ze | b2d zd /\n"
-    "d45 o. ( g84 a b c ) | d4 o. g- o. g o. | e4+ ( c8 d e f ) | g4 g- o. g o. /\n"
-    "c24d | b2d | a4 b g | d24 c4 /\n"
-    "c45 om ( d8 c b a ) | b4 ( c8 b a g ) | f4 ( g8 a b g ) | Gb a2d oT /\n"
-    "b23d | a2d | c2d | b2d /\n"
-    "d45 ( g84 a b c ) | d4 g- g | e4+ ( c8 d e f ) | g4 g- g /\n"
-    "c24d | b2d | b4 c d | g2d- ? zb zd /\n"
-    "r4 e44 f | g2 r4 | f2 d4 | rp //\n"
-    "c45 ( d8 c b a ) | b4 ( c8 b a g ) | a4 om ( b8 a g f ) | g2d zb zd ? /\n";
+/// Two staves with chords, graces, ornaments, slurs and beams, twice over, in eight systems on two pages.
+std::string piano() {
+  const std::string music =
+      "g23 zb a4 | b2d zd | c2d ze | b2d zd /\n"
+      "d45 o. ( g84 a b c ) | d4 o. g- o. g o. | e4+ ( c8 d e f ) | g4 g- o. g o. /\n"
+      "c24d | b2d | a4 b g | d24 c4 /\n"
+      "c45 om ( d8 c b a ) | b4 ( c8 b a g ) | f4 ( g8 a b g ) | Gb a2d oT /\n"
+      "b23d | a2d | c2d | b2d /\n"
+      "d45 ( g84 a b c ) | d4 g- g | e4+ ( c8 d e f ) | g4 g- g /\n"
+      "c24d | b2d | b4 c d | g2d- ? zb zd /\n"
+      "r4 e44 f | g2 r4 | f2 d4 | rp /\n";
+  return "2 1 3 4 3 4 0 1 2 8 20 0.08\nPiano\nbt\n./\n" + music + music;
+}
 
 /// One staff over two pages, with slurs, ties and hairpins across bar lines, and changes of key, meter and
 /// clef: what the pass carries from one system into the next.
@@ -38,7 +39,7 @@ std::string carriedState() {
       "m3/4/3/4 g4 a b | ( c d e | f ) g a | b2d /\n"
       "Cb c44 d e | f g a | Ct b c d | e2d /\n"
       "( c4 d e | f g a | b c d ) | c2d /\n",
-      {.pages = 2, .systems = 6});
+      {.pages = 2, .systems = 8});
 }
 
 /// Moves of one bar between two systems, as the optimiser makes them, from a fixed seed; some are made and
@@ -110,27 +111,28 @@ void expectSameAsWholePasses(const std::string& text, int trials) {
 }
 
 TEST(SystemRater, GivesWhatWholePassesGiveAndSaysWhatTheySay) {
-  expectSameAsWholePasses(kPiano, 60);
+  expectSameAsWholePasses(piano(), 60);
   expectSameAsWholePasses(carriedState(), 60);
 }
 
 TEST(SystemRater, WritesEachSystemOnceForAStateAndALayout) {
-  Compiled compiled(kPiano);
+  Compiled compiled(piano());
   SystemRater rater(compiled.measured.score, compiled.console);
   LayoutPlanner planner(compiled.measured);
   Transcript said;
-  rater.rate(planner.plan(std::vector<int>{4, 4, 4, 4}, compiled.console), said);
-  EXPECT_EQ(rater.systemsWritten(), 4);
+  const std::vector<int> even(8, 4);
+  rater.rate(planner.plan(even, compiled.console), said);
+  EXPECT_EQ(rater.systemsWritten(), 8);
 
   // The same layout again is known whole.
-  rater.rate(planner.plan(std::vector<int>{4, 4, 4, 4}, compiled.console), said);
-  EXPECT_EQ(rater.systemsWritten(), 4);
-  EXPECT_EQ(rater.systemsKnown(), 4);
+  rater.rate(planner.plan(even, compiled.console), said);
+  EXPECT_EQ(rater.systemsWritten(), 8);
+  EXPECT_EQ(rater.systemsKnown(), 8);
 
-  // A bar moved between the last two systems: the first two are known, the last two are not.
-  rater.rate(planner.plan(std::vector<int>{4, 4, 5, 3}, compiled.console), said);
-  EXPECT_EQ(rater.systemsWritten(), 6);
-  EXPECT_EQ(rater.systemsKnown(), 6);
+  // A bar moved between the last two systems: the first six are known, the last two are not.
+  rater.rate(planner.plan(std::vector<int>{4, 4, 4, 4, 4, 4, 5, 3}, compiled.console), said);
+  EXPECT_EQ(rater.systemsWritten(), 10);
+  EXPECT_EQ(rater.systemsKnown(), 14);
 }
 
 }  // namespace
