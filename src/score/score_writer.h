@@ -52,6 +52,11 @@ class ScoreWriter {
   int systemsStarted() const { return systemsStarted_; }
   int barsStarted() const { return barCount_; }
 
+  /// A state kept at a system start need not hold the notes of the bars written, which are empty there.
+  /// This takes them out, and gives for each voice how many it took, for `putBackWrittenNotes`.
+  std::vector<int> takeOutWrittenNotes();
+  void putBackWrittenNotes(const std::vector<int>& counts);
+
   bool operator==(const ScoreWriter& other) const = default;
 
   /// Reads the layout from `layout` from here on, and tells of it in `record`.
@@ -67,6 +72,7 @@ class ScoreWriter {
   void openBlock(const ScannedBlock& scanned);
   void closeBlock(const Block& block);
   bool nextBarStartsSystem() const;
+  void forgetWrittenBars();
   void finishPiece();
   void writeBar(Block& block, int index);
   void writeBarEndSpace(const Block& block, int index);

@@ -15,12 +15,24 @@ namespace {
 /// Below this many systems, layouts are rated by whole passes.
 constexpr int kFewestSystemsToRemember = 8;
 
-/// Everything that a writing pass carries from one bar to the next. Its parts refer to one another, and to
-/// the pass they were taken from, so a state is only compared with states of that pass and put back there.
+/// Everything that a writing pass carries from one system to the next. Its parts refer to one another, and
+/// to the pass they were taken from, so a state is only compared with states of that pass and put back
+/// there. It leaves out the emptied notes of written bars.
 struct PassState {
+  PassState(const TexDocument& document, const MidiScore& midi, const ScoreWriter& writer)
+      : document(document), midi(midi), writer(writer), writtenNotes(this->writer.takeOutWrittenNotes()) {}
+
+  void putBack(TexDocument& liveDocument, MidiScore& liveMidi, ScoreWriter& liveWriter) const {
+    liveDocument = document;
+    liveMidi = midi;
+    liveWriter = writer;
+    liveWriter.putBackWrittenNotes(writtenNotes);
+  }
+
   TexDocument document;
   MidiScore midi;
   ScoreWriter writer;
+  std::vector<int> writtenNotes;  // taken out of each voice of the open block
 
   bool operator==(const PassState& other) const = default;
 };
@@ -74,17 +86,14 @@ struct SystemRater::Memory {
       : frame(frameOf(layout)),
         midi(score, console, false),
         writer(score, layout, record, "", document, midi, console, false) {
-    states.push_back({document, midi, writer});
+    states.emplace_back(document, midi, writer);
     runsFrom.emplace_back();
   }
 
   /// Puts the pass in a known state, reading `layout` from there on.
   void enter(int state, const Layout& layout) {
     if (state != liveState) {
-      const PassState& known = states[state];
-      document = known.document;
-      midi = known.midi;
-      writer = known.writer;
+      states[state].putBack(document, midi, writer);
       liveState = state;
     }
     writer.useLayout(layout, record);
@@ -93,11 +102,11 @@ struct SystemRater::Memory {
   /// The number of the state that the pass is in now, which becomes known if it is new.
   int learnState(int systemsStarted, int barsStarted) {
     std::vector<int>& candidates = statesAt[{systemsStarted, barsStarted}];
+    PassState now(document, midi, writer);
     for (const int candidate : candidates) {
-      const PassState& known = states[candidate];
-      if (known.writer == writer && known.midi == midi && known.document == document) return candidate;
+      if (states[candidate] == now) return candidate;
     }
-    states.push_back({document, midi, writer});
+    states.push_back(std::move(now));
     runsFrom.emplace_back();
     candidates.push_back(countOf(states) - 1);
     return countOf(states) - 1;

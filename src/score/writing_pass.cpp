@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "score/figure_drops.h"
 #include "score/lay_out_bar.h"
@@ -70,7 +71,40 @@ bool ScoreWriter::writeSystem() {
     if (nextBar_ < block.barCount()) writeBar(block, nextBar_++);
     if (nextBar_ == block.barCount()) closeBlock(block);
   } while (!nextBarStartsSystem());
+  forgetWrittenBars();
   return true;
+}
+
+/// Nothing reads the notes of a bar once it is written, nor a block once all its bars are: each system
+/// start empties them, so that passes that come to a system alike are in the same state there.
+void ScoreWriter::forgetWrittenBars() {
+  Block& block = interpreter_.block();
+  if (!blockOpen_) {
+    block = Block{};
+    return;
+  }
+  for (Voice& voice : block.voices) {
+    std::fill_n(voice.notes.begin(), std::min(voice.barStart(nextBar_), countOf(voice.notes)), Note{});
+  }
+}
+
+std::vector<int> ScoreWriter::takeOutWrittenNotes() {
+  std::vector<int> counts;
+  for (Voice& voice : interpreter_.block().voices) {
+    counts.push_back(blockOpen_ ? std::min(voice.barStart(nextBar_), countOf(voice.notes)) : 0);
+    // A new vector, so that the room of the notes taken out is given back.
+    voice.notes = std::vector<Note>(std::make_move_iterator(voice.notes.begin() + counts.back()),
+                                    std::make_move_iterator(voice.notes.end()));
+  }
+  return counts;
+}
+
+void ScoreWriter::putBackWrittenNotes(const std::vector<int>& counts) {
+  std::vector<Voice>& voices = interpreter_.block().voices;
+  for (int voice = 0; voice < countOf(counts); ++voice) {
+    std::vector<Note>& notes = voices[voice].notes;
+    notes.insert(notes.begin(), counts[voice], Note{});
+  }
 }
 
 bool ScoreWriter::nextBarStartsSystem() const {
