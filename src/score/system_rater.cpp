@@ -19,8 +19,11 @@ constexpr int kFewestSystemsToRemember = 8;
 /// to the pass they were taken from, so a state is only compared with states of that pass and put back
 /// there. It leaves out the emptied notes of written bars.
 struct PassState {
-  PassState(const TexDocument& document, const MidiScore& midi, const ScoreWriter& writer)
-      : document(document), midi(midi), writer(writer), writtenNotes(this->writer.takeOutWrittenNotes()) {}
+  PassState(TexDocument document, MidiScore midi, ScoreWriter writer)
+      : document(std::move(document)),
+        midi(std::move(midi)),
+        writer(std::move(writer)),
+        writtenNotes(this->writer.takeOutWrittenNotes()) {}
 
   void putBack(TexDocument& liveDocument, MidiScore& liveMidi, ScoreWriter& liveWriter) const {
     liveDocument = document;
