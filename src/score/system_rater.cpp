@@ -19,10 +19,10 @@ constexpr int kFewestSystemsToRemember = 8;
 /// to the pass they were taken from, so a state is only compared with states of that pass and put back
 /// there. It leaves out the emptied notes of written bars.
 struct PassState {
-  PassState(TexDocument document, MidiScore midi, ScoreWriter writer)
-      : document(std::move(document)),
-        midi(std::move(midi)),
-        writer(std::move(writer)),
+  PassState(TexDocument passDocument, MidiScore passMidi, ScoreWriter passWriter)
+      : document(std::move(passDocument)),
+        midi(std::move(passMidi)),
+        writer(std::move(passWriter)),
         writtenNotes(this->writer.takeOutWrittenNotes()) {}
 
   void putBack(TexDocument& liveDocument, MidiScore& liveMidi, ScoreWriter& liveWriter) const {
