@@ -161,6 +161,7 @@ class ScoreWriter {
   int nextBlock_ = 0;  // index in the score of the next block to interpret
   bool blockOpen_ = false;
   int nextBar_ = 0;                   // in the open block
+  int barsForgotten_ = 0;             // of the open block: the notes of those before it are emptied
   EndSign blockEnd_ = EndSign::none;  // of the last block whose bars are all written
 
   // Bars.

@@ -71,12 +71,13 @@ bool ScoreWriter::writeSystem() {
     if (nextBar_ < block.barCount()) writeBar(block, nextBar_++);
     if (nextBar_ == block.barCount()) closeBlock(block);
   } while (!nextBarStartsSystem());
-  forgetWrittenBars();
+  if (!document_->keepsText()) forgetWrittenBars();
   return true;
 }
 
-/// Nothing reads the notes of a bar once it is written, nor a block once all its bars are: each system
-/// start empties them, so that passes that come to a system alike are in the same state there.
+/// Nothing reads the notes of a bar once it is written, nor a block once all its bars are. A trial pass
+/// empties them at each system start, so that passes that come to a system alike are in the same state
+/// there; the pass that writes the document keeps no states.
 void ScoreWriter::forgetWrittenBars() {
   Block& block = interpreter_.block();
   if (!blockOpen_) {
@@ -84,8 +85,11 @@ void ScoreWriter::forgetWrittenBars() {
     return;
   }
   for (Voice& voice : block.voices) {
-    std::fill_n(voice.notes.begin(), std::min(voice.barStart(nextBar_), countOf(voice.notes)), Note{});
+    const int end = std::min(voice.barStart(nextBar_), countOf(voice.notes));
+    const int start = std::min(voice.barStart(barsForgotten_), end);
+    std::fill(voice.notes.begin() + start, voice.notes.begin() + end, Note{});
   }
+  barsForgotten_ = nextBar_;
 }
 
 std::vector<int> ScoreWriter::takeOutWrittenNotes() {
@@ -167,6 +171,7 @@ void ScoreWriter::openBlock(const ScannedBlock& scanned) {
   Block& block = interpreter_.interpret(scanned);
   blockOpen_ = true;
   nextBar_ = 0;
+  barsForgotten_ = 0;
   endSign_ = blockEnd_;
   midi_->startBlock(block);
   bars_.startBlock(block);
