@@ -34,9 +34,10 @@ std::string extraSpaceText(float space);
 std::string bottomGlueText(float topGlue);
 
 /// One writing pass over the whole piece. Everything it keeps starts afresh with each pass, so that the
-/// trial passes of the optimiser see the same piece as the pass that writes it. Its steps, in the order of a
-/// bar, live in files of their own: the bar prologue, the changes inside a system, the system and page
-/// starts, movements and boxed systems, and the end of the piece.
+/// trial passes of the optimiser see the same piece as the pass that writes it, and all of it is plain
+/// values, so that a trial pass can be copied at a system start, compared, and put back there. Its steps, in
+/// the order of a bar, live in files of their own: the bar prologue, the changes inside a system, the system
+/// and page starts, movements and boxed systems, and the end of the piece.
 class ScoreWriter {
  public:
   ScoreWriter(const Score& score, const Layout& layout, PassRecord& record, std::string jobName,
@@ -52,8 +53,9 @@ class ScoreWriter {
   int systemsStarted() const { return systemsStarted_; }
   int barsStarted() const { return barCount_; }
 
-  /// A state kept at a system start need not hold the notes of the bars written, which are empty there.
-  /// This takes them out, and gives for each voice how many it took, for `putBackWrittenNotes`.
+  /// A state of a trial pass kept at a system start need not hold the notes of the bars written, which the
+  /// pass has emptied there. This takes them out, and gives for each voice how many it took, for
+  /// `putBackWrittenNotes`.
   std::vector<int> takeOutWrittenNotes();
   void putBackWrittenNotes(const std::vector<int>& counts);
 
