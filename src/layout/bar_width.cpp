@@ -129,11 +129,7 @@ class RunFinder {
            nearlyEqual(squeezeFactor(events_, event, *run.step), run.squeeze);
   }
 
-  /// The time from an event to the next; the last event's is its own duration.
-  float gap(int event) const {
-    return event + 1 < countOf(events_) ? events_[event + 1].time - events_[event].time
-                                        : events_[event].duration;
-  }
+  float gap(int event) const { return gapAfter(events_, event); }
 
   const std::vector<Event>& events_;
 };

@@ -71,4 +71,7 @@ std::optional<float> spacingDuration(const Notes& notes, int index) {
 /// order, each with its spacing duration.
 float squeezeFactor(std::span<const Event> events, int first, float span);
 
+/// The time from event `event` to the next; the last event's is its own duration.
+float gapAfter(std::span<const Event> events, int event);
+
 }  // namespace kwt

@@ -42,7 +42,7 @@ class BarBuilder {
   void markJumpedBeam(int event);
   bool opensSegment(int event) const;
   void moveClefBoundary(int& last, int first);
-  float gap(int event) const;
+  float gap(int event) const { return gapAfter(bar_.events, event); }
   void addForcedBeams(int voice, std::vector<SlotMask>& forced);
 
   BarLayout& bar_;
@@ -155,12 +155,6 @@ void BarBuilder::mergeEvents() {
     if (nearlyEqual(cursors_[chosen].nextStart, kFinished)) break;
     takeNext(chosen);
   }
-}
-
-/// The time from an event to the next; the last event's is its own duration.
-float BarBuilder::gap(int event) const {
-  const std::vector<Event>& events = bar_.events;
-  return event + 1 < countOf(events) ? events[event + 1].time - events[event].time : events[event].duration;
 }
 
 /// Bar signs, key changes and segnos in the first voice, clef changes and resumed beams end a segment
