@@ -75,6 +75,7 @@ class ScoreWriter {
   void closeBlock(const Block& block);
   bool nextBarStartsSystem() const;
   void forgetWrittenBars();
+  int notesWritten(const Voice& voice) const;  // of the open block
   void finishPiece();
   void writeBar(Block& block, int index);
   void writeBarEndSpace(const Block& block, int index);

@@ -102,9 +102,31 @@ struct SystemRater::Memory {
     writer.useLayout(layout, record);
   }
 
+  /// A run from `state` that read of its layout what `layout` holds there, if one is known.
+  const SystemRun* knownRun(int state, const Layout& layout) const {
+    const std::vector<SystemRun>& runs = runsFrom[state];
+    const auto known =
+        std::ranges::find_if(runs, [&](const SystemRun& run) { return run.seen.isSeenIn(layout); });
+    return known == runs.end() ? nullptr : &*known;
+  }
+
+  /// Writes the next system from `state` under `layout`, and keeps what that gave.
+  const SystemRun& writeRun(int state, const Layout& layout, Console& console) {
+    enter(state, layout);
+    record = {};
+    console.startRecording();
+    const bool goesOn = writer.writeSystem();
+    SystemRun run{LayoutSeen(record.reads, layout), record.settled, console.takeRecording(), std::nullopt};
+    // At the end of the piece there is no state to go on from.
+    liveState = goesOn ? learnState() : -1;
+    if (goesOn) run.next = liveState;
+    runsFrom[state].push_back(std::move(run));
+    return runsFrom[state].back();
+  }
+
   /// The number of the state that the pass is in now, which becomes known if it is new.
-  int learnState(int systemsStarted, int barsStarted) {
-    std::vector<int>& candidates = statesAt[{systemsStarted, barsStarted}];
+  int learnState() {
+    std::vector<int>& candidates = statesAt[{writer.systemsStarted(), writer.barsStarted()}];
     PassState now(document, midi, writer);
     for (const int candidate : candidates) {
       if (states[candidate] == now) return candidate;
@@ -144,44 +166,21 @@ std::vector<float> SystemRater::rate(const Layout& layout, Transcript& said) {
   }
   Memory& memory = *memory_;
 
-  std::vector<float> spacings(layout.systems.size());
-  std::optional<int> state = 0;
-  while (state) {
-    std::vector<SystemRun>& runs = memory.runsFrom[*state];
-    const SystemRun* run = nullptr;
-    for (const SystemRun& known : runs) {
-      if (known.seen.isSeenIn(layout)) {
-        run = &known;
-        break;
-      }
-    }
+  std::vector<SettledSystem> settled;
+  for (std::optional<int> state = 0; state;) {
+    const SystemRun* run = memory.knownRun(*state, layout);
     if (run) {
       ++known_;
       console_.add(run->said);
     } else {
       ++written_;
-      memory.enter(*state, layout);
-      memory.record = {};
-      console_.startRecording();
-      const bool goesOn = memory.writer.writeSystem();
-      SystemRun written{LayoutSeen(memory.record.reads, layout), memory.record.settled,
-                        console_.takeRecording(), std::nullopt};
-      if (goesOn) {
-        written.next = memory.learnState(memory.writer.systemsStarted(), memory.writer.barsStarted());
-        memory.liveState = *written.next;
-      } else {
-        memory.liveState = -1;  // at the end of the piece, which is no state to go on from
-      }
-      // Learning a state may have moved the list of runs.
-      std::vector<SystemRun>& from = memory.runsFrom[*state];
-      from.push_back(std::move(written));
-      run = &from.back();
+      run = &memory.writeRun(*state, layout, console_);
     }
-    for (const SettledSystem& settled : run->settled) spacings[settled.system] = settled.pointsPerSkip;
+    settled.insert(settled.end(), run->settled.begin(), run->settled.end());
     said.add(run->said);
     state = run->next;
   }
-  return spacings;
+  return spacingsOf(settled, countOf(layout.systems));
 }
 
 }  // namespace kwt

@@ -13,9 +13,9 @@
 
 namespace kwt {
 
-std::vector<float> spacingsOf(const PassRecord& record, int systemCount) {
+std::vector<float> spacingsOf(std::span<const SettledSystem> settled, int systemCount) {
   std::vector<float> spacings(systemCount);
-  for (const SettledSystem& settled : record.settled) spacings[settled.system] = settled.pointsPerSkip;
+  for (const SettledSystem& system : settled) spacings[system.system] = system.pointsPerSkip;
   return spacings;
 }
 
@@ -23,7 +23,7 @@ std::vector<float> writeScore(const Score& score, const Layout& layout, const st
                               TexDocument& document, MidiScore& midi, Console& console, bool verbose) {
   PassRecord record;
   ScoreWriter(score, layout, record, jobName, document, midi, console, verbose).write();
-  return spacingsOf(record, countOf(layout.systems));
+  return spacingsOf(record.settled, countOf(layout.systems));
 }
 
 std::vector<float> rateSystems(const Score& score, const Layout& layout, Console& console) {
@@ -85,7 +85,7 @@ void ScoreWriter::forgetWrittenBars() {
     return;
   }
   for (Voice& voice : block.voices) {
-    const int end = std::min(voice.barStart(nextBar_), countOf(voice.notes));
+    const int end = notesWritten(voice);
     const int start = std::min(voice.barStart(barsForgotten_), end);
     std::fill(voice.notes.begin() + start, voice.notes.begin() + end, Note{});
   }
@@ -95,7 +95,7 @@ void ScoreWriter::forgetWrittenBars() {
 std::vector<int> ScoreWriter::takeOutWrittenNotes() {
   std::vector<int> counts;
   for (Voice& voice : interpreter_.block().voices) {
-    counts.push_back(blockOpen_ ? std::min(voice.barStart(nextBar_), countOf(voice.notes)) : 0);
+    counts.push_back(blockOpen_ ? notesWritten(voice) : 0);
     // A new vector, so that the room of the notes taken out is given back.
     voice.notes = std::vector<Note>(std::make_move_iterator(voice.notes.begin() + counts.back()),
                                     std::make_move_iterator(voice.notes.end()));
@@ -109,6 +109,10 @@ void ScoreWriter::putBackWrittenNotes(const std::vector<int>& counts) {
     std::vector<Note>& notes = voices[voice].notes;
     notes.insert(notes.begin(), counts[voice], Note{});
   }
+}
+
+int ScoreWriter::notesWritten(const Voice& voice) const {
+  return std::min(voice.barStart(nextBar_), countOf(voice.notes));
 }
 
 bool ScoreWriter::nextBarStartsSystem() const {

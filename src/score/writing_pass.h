@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,8 @@ struct PassRecord {
   LayoutReads reads;
 };
 
-/// The spacing of each system of the layout, from what the pass settled.
-std::vector<float> spacingsOf(const PassRecord& record, int systemCount);
+/// The spacing of each system of a layout of `systemCount` systems, from what a pass settled.
+std::vector<float> spacingsOf(std::span<const SettledSystem> settled, int systemCount);
 
 /// Runs the writing pass: the whole piece goes into `document` and `midi`. Progress is shown if `verbose`.
 /// Returns the spacing of each system: the points that one skip really gets there.
