@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "input/source.h"
 #include "run/run.h"
 #include "support/numeric.h"
 #include "support/text.h"
@@ -82,5 +83,27 @@ void expectFailures(std::initializer_list<Case> cases, const Staves& staves) {
     EXPECT_THAT(outcome.error() + outcome.console(), HasSubstr(std::string(expected))) << music;
   }
 }
+
+std::string pianoScore(int pages, int systems, int times) {
+  constexpr std::string_view kMusic =
+      "g23 zb a4 | b2d zd | c2d ze | b2d zd /\n"
+      "d45 o. ( g84 a b c ) | d4 o. g- o. g o. | e4+ ( c8 d e f ) | g4 g- o. g o. /\n"
+      "c24d | b2d | a4 b g | d24 c4 /\n"
+      "c45 om ( d8 c b a ) | b4 ( c8 b a g ) | f4 ( g8 a b g ) | Gb a2d oT /\n"
+      "b23d | a2d | c2d | b2d /\n"
+      "d45 ( g84 a b c ) | d4 g- g | e4+ ( c8 d e f ) | g4 g- g /\n"
+      "c24d | b2d | b4 c d | g2d- ? zb zd /\n"
+      "r4 e44 f | g2 r4 | f2 d4 | rp //\n"
+      "c45 ( d8 c b a ) | b4 ( c8 b a g ) | a4 om ( b8 a g f ) | g2d zb zd ? /\n";
+  std::string text = concat("2 1 3 4 3 4 0 1 ", pages, ' ', systems, " 20 0.08\nPiano\nbt\n./\n");
+  for (int time = 0; time < times; ++time) text += kMusic;
+  return text;
+}
+
+MeasuredText::MeasuredText(std::string_view text)
+    : measured([&] {
+        Source source("song.kwt", std::string(text), host, console);
+        return scanAndMeasure(source, console, false);
+      }()) {}
 
 }  // namespace kwt

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "layout/measure.h"
+#include "support/console.h"
 #include "support/memory_host.h"
 
 // Runs small scores through the whole compiler, in memory.
@@ -68,5 +70,18 @@ void expectMusic(std::initializer_list<Case> cases, const Staves& staves = {});
 
 /// Each score fails with status 1, and its `error()`, or else its console, holds the text.
 void expectFailures(std::initializer_list<Case> cases, const Staves& staves = {});
+
+/// Sixteen bars for two staves in 3/4, with chords, accidentals, a grace, ornaments, slurs, beams and a rest
+/// in a second voice, `times` times over, in `systems` systems on `pages` pages.
+std::string pianoScore(int pages, int systems, int times = 1);
+
+/// A score scanned and measured in memory, with the console that it spoke to.
+struct MeasuredText {
+  explicit MeasuredText(std::string_view text);
+
+  MemoryHost host;
+  Console console{host};
+  MeasuredScore measured;
+};
 
 }  // namespace kwt

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "harness.h"
-#include "input/source.h"
-#include "layout/measure.h"
 #include "layout/plan.h"
 #include "score/writing_pass.h"
 
@@ -14,20 +12,6 @@
 
 namespace kwt {
 namespace {
-
-/// Two staves with chords, graces, ornaments, slurs and beams, twice over, in eight systems on two pages.
-std::string piano() {
-  const std::string music =
-      "g23 zb a4 | b2d zd | c2d ze | b2d zd /\n"
-      "d45 o. ( g84 a b c ) | d4 o. g- o. g o. | e4+ ( c8 d e f ) | g4 g- o. g o. /\n"
-      "c24d | b2d | a4 b g | d24 c4 /\n"
-      "c45 om ( d8 c b a ) | b4 ( c8 b a g ) | f4 ( g8 a b g ) | Gb a2d oT /\n"
-      "b23d | a2d | c2d | b2d /\n"
-      "d45 ( g84 a b c ) | d4 g- g | e4+ ( c8 d e f ) | g4 g- g /\n"
-      "c24d | b2d | b4 c d | g2d- ? zb zd /\n"
-      "r4 e44 f | g2 r4 | f2 d4 | rp /\n";
-  return "2 1 3 4 3 4 0 1 2 8 20 0.08\nPiano\nbt\n./\n" + music + music;
-}
 
 /// One staff over two pages, with slurs, ties and hairpins across bar lines, and changes of key, meter and
 /// clef: what the pass carries from one system into the next.
@@ -67,22 +51,9 @@ std::vector<std::vector<int>> trialBars(std::vector<int> bars, int trials) {
   return all;
 }
 
-struct Compiled {
-  MemoryHost host;
-  Console console{host};
-  MeasuredScore measured;
-
-  explicit Compiled(const std::string& text) : measured(measure(text, host, console)) {}
-
-  static MeasuredScore measure(const std::string& text, MemoryHost& host, Console& console) {
-    Source source("song.kwt", text, host, console);
-    return scanAndMeasure(source, console, false);
-  }
-};
-
 void expectSameAsWholePasses(const std::string& text, int trials) {
-  const Compiled compiled(text);
-  const MeasuredScore& measured = compiled.measured;
+  const MeasuredText piece(text);
+  const MeasuredScore& measured = piece.measured;
   MemoryHost knownHost;
   Console knownConsole(knownHost);
   MemoryHost plainHost;
@@ -111,26 +82,26 @@ void expectSameAsWholePasses(const std::string& text, int trials) {
 }
 
 TEST(SystemRater, GivesWhatWholePassesGiveAndSaysWhatTheySay) {
-  expectSameAsWholePasses(piano(), 60);
+  expectSameAsWholePasses(pianoScore(2, 8, 2), 60);
   expectSameAsWholePasses(carriedState(), 60);
 }
 
 TEST(SystemRater, WritesEachSystemOnceForAStateAndALayout) {
-  Compiled compiled(piano());
-  SystemRater rater(compiled.measured.score, compiled.console);
-  LayoutPlanner planner(compiled.measured);
+  MeasuredText piece(pianoScore(2, 8, 2));
+  SystemRater rater(piece.measured.score, piece.console);
+  LayoutPlanner planner(piece.measured);
   Transcript said;
   const std::vector<int> even(8, 4);
-  rater.rate(planner.plan(even, compiled.console), said);
+  rater.rate(planner.plan(even, piece.console), said);
   EXPECT_EQ(rater.systemsWritten(), 8);
 
   // The same layout again is known whole.
-  rater.rate(planner.plan(even, compiled.console), said);
+  rater.rate(planner.plan(even, piece.console), said);
   EXPECT_EQ(rater.systemsWritten(), 8);
   EXPECT_EQ(rater.systemsKnown(), 8);
 
   // A bar moved between the last two systems: the first six are known, the last two are not.
-  rater.rate(planner.plan(std::vector<int>{4, 4, 4, 4, 4, 4, 5, 3}, compiled.console), said);
+  rater.rate(planner.plan(std::vector<int>{4, 4, 4, 4, 4, 4, 5, 3}, piece.console), said);
   EXPECT_EQ(rater.systemsWritten(), 10);
   EXPECT_EQ(rater.systemsKnown(), 14);
 }

@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "harness.h"
-#include "input/source.h"
-#include "layout/measure.h"
 #include "layout/plan.h"
 
 // Whole small scores, for the texts that stand between the bars.
@@ -331,22 +329,9 @@ TEST(SystemStarts, RaiseTheBarNumberOverAnUpSlurFromTheSystemBefore) {
 /// A rating keeps no text, but every system must come out spaced as in the document, or the optimiser judges
 /// layouts that it does not write.
 TEST(WritingPass, RatesEachSystemAsItsDocumentSpacesIt) {
-  // Chords, accidentals, a grace, ornaments, slurs, beams and a rest in the second voice, over four systems.
-  const std::string text =
-      "2 1 3 4 3 4 0 1 1 4 20 0.08\nPiano\nbt\n./\n"
-      "g23 zb a4 | b2d zd | c2d ze | b2d zd /\n"
-      "d45 o. ( g84 a b c ) | d4 o. g- o. g o. | e4+ ( c8 d e f ) | g4 g- o. g o. /\n"
-      "c24d | b2d | a4 b g | d24 c4 /\n"
-      "c45 om ( d8 c b a ) | b4 ( c8 b a g ) | f4 ( g8 a b g ) | Gb a2d oT /\n"
-      "b23d | a2d | c2d | b2d /\n"
-      "d45 ( g84 a b c ) | d4 g- g | e4+ ( c8 d e f ) | g4 g- g /\n"
-      "c24d | b2d | b4 c d | g2d- ? zb zd /\n"
-      "r4 e44 f | g2 r4 | f2 d4 | rp //\n"
-      "c45 ( d8 c b a ) | b4 ( c8 b a g ) | a4 om ( b8 a g f ) | g2d zb zd ? /\n";
-  MemoryHost host;
-  Console console(host);
-  Source source("song.kwt", text, host, console);
-  const MeasuredScore measured = scanAndMeasure(source, console, false);
+  MeasuredText text(pianoScore(1, 4));
+  const MeasuredScore& measured = text.measured;
+  Console& console = text.console;
   const Layout layout = planLayout(measured, {}, console);
   ASSERT_EQ(layout.systems.size(), 4U);
 
