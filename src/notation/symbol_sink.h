@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -29,11 +30,12 @@ class SymbolSink {
     throw FatalError("(Error in the symbol list: no note)");
   }
 
-  /// The next block starts with room for as many symbols as this one had: the blocks of a score tend to be
-  /// alike, and a list that grows one symbol at a time would be copied again and again.
+  /// The symbols of the block, in a list of their own size. Every block of a score is kept to the end of the
+  /// run, so room left over in each would add up; the list being filled keeps its room for the next block.
   std::vector<Symbol> take() {
-    std::vector<Symbol> taken = std::exchange(symbols_, {});
-    symbols_.reserve(taken.size());
+    std::vector<Symbol> taken(std::make_move_iterator(symbols_.begin()),
+                              std::make_move_iterator(symbols_.end()));
+    symbols_.clear();
     return taken;
   }
 
