@@ -4,8 +4,9 @@
 //   kwt_bench KWT [SCORE.kwt ...]
 //
 // A named score is compared with the peers when a file of the same name ending in ".abc" lies beside it or in
-// a "peers" folder beside it. Each program runs several times in a fresh folder; the table gives medians of
-// the wall time and the peak resident memory of the process.
+// a "peers" folder beside it. Each program runs several times in a fresh folder, kwt and the peers in turn,
+// so that the ratio holds however the machine's load moves; the table gives medians of the wall time and the
+// peak resident memory of the process.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -70,17 +71,32 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+/// The medians of several rounds, each of which runs every command once, in turn: a change of the machine's
+/// load then falls on all of them alike. A failed run makes that command's measure fail.
+std::vector<Measure> measureSideBySide(const std::vector<std::vector<std::string>>& commands,
+                                       const fs::path& folder, int rounds = kRuns) {
+  std::vector<std::vector<double>> times(commands.size());
+  std::vector<std::vector<double>> memory(commands.size());
+  std::vector<Measure> measures(commands.size());
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      if (measures[i].failed) continue;
+      const Measure once = runOnce(commands[i], folder);
+      measures[i].failed = once.failed;
+      times[i].push_back(once.milliseconds);
+      memory[i].push_back(once.mebibytes);
+    }
+  }
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (!measures[i].failed) measures[i] = {median(times[i]), median(memory[i]), false};
+  }
+  return measures;
+}
+
 /// The medians of several runs; a failed run makes the whole measure fail.
 Measure measure(const std::vector<std::string>& command, const fs::path& folder, int runs = kRuns) {
-  std::vector<double> times;
-  std::vector<double> memory;
-  for (int i = 0; i < runs; ++i) {
-    const Measure once = runOnce(command, folder);
-    if (once.failed) return {0, 0, true};
-    times.push_back(once.milliseconds);
-    memory.push_back(once.mebibytes);
-  }
-  return {median(times), median(memory), false};
+  std::vector<std::vector<std::string>> commands{command};
+  return measureSideBySide(commands, folder, runs).front();
 }
 
 std::string readFile(const fs::path& path) {
@@ -174,7 +190,14 @@ std::string cell(const Measure& measure, double value, int decimals = 1) {
 
 void report(const Score& score, const std::string& kwt, const fs::path& folder) {
   writeFile(folder / (score.name + ".kwt"), score.text);
-  const Measure normal = measure({kwt, score.name}, folder);
+  std::vector<std::vector<std::string>> commands{{kwt, score.name}};
+  if (score.peerFile) {
+    fs::copy_file(*score.peerFile, folder / "peer.abc", fs::copy_options::overwrite_existing);
+    commands.push_back({"abcm2ps", "peer.abc", "-O", "peer.ps"});
+    commands.push_back({"abc2midi", "peer.abc", "-o", "peer.mid"});
+  }
+  const std::vector<Measure> measures = measureSideBySide(commands, folder);
+  const Measure& normal = measures[0];
   const int notes = countNotes(score.text);
   const Measure optimised = notes <= kMostNotesOptimised
                                 ? measure({kwt, "-o", score.name}, folder, kOptimiserRuns)
@@ -186,14 +209,13 @@ void report(const Score& score, const std::string& kwt, const fs::path& folder) 
               cell(optimised, optimised.milliseconds).c_str(), cell(optimised, optimised.mebibytes).c_str(),
               cell(optimisedRatio, optimised.milliseconds / normal.milliseconds).c_str());
   if (score.peerFile) {
-    fs::copy_file(*score.peerFile, folder / "peer.abc", fs::copy_options::overwrite_existing);
-    const Measure typeset = measure({"abcm2ps", "peer.abc", "-O", "peer.ps"}, folder);
-    const Measure midi = measure({"abc2midi", "peer.abc", "-o", "peer.mid"}, folder);
+    const Measure& typeset = measures[1];
+    const Measure& midi = measures[2];
     const double pair = typeset.milliseconds + midi.milliseconds;
     std::printf(" %9s %8s %9s %8s %6s", cell(typeset, typeset.milliseconds).c_str(),
                 cell(typeset, typeset.mebibytes).c_str(), cell(midi, midi.milliseconds).c_str(),
                 cell(midi, midi.mebibytes).c_str(),
-                normal.failed ? "" : cell(typeset, normal.milliseconds / pair, 2).c_str());
+                normal.failed || midi.failed ? "" : cell(typeset, normal.milliseconds / pair, 2).c_str());
   }
   std::printf("\n");
 }
