@@ -79,22 +79,14 @@ bool hasSlot(SlotMask slots, int slot) {
   return (slots >> slot & 1) != 0;
 }
 
-/// A note, or a whole tuplet carried by its last note, as the beat search sees it.
-struct Unit {
-  int note = 0;
-  int start = 0;
-  int duration = 0;
-  bool beamable = false;
-};
-
-std::vector<Unit> unitsOf(std::span<const Note> notes) {
-  std::vector<Unit> units;
-  units.reserve(notes.size());
+/// Fills `units` with those of a voice's notes in the bar, in time order.
+void findUnits(std::span<const Note> notes, std::vector<BeamUnit>& units) {
+  units.clear();
   int time = 0;
   for (int i = 0; i < countOf(notes); ++i) {
     const Note& note = notes[i];
     if (note.duration == 0) continue;
-    Unit unit{i, time, note.duration, note.duration < kLongestBeamable && !note.isRest && !note.unbeamed};
+    BeamUnit unit{i, time, note.duration, note.duration < kLongestBeamable && !note.isRest && !note.unbeamed};
     if (unit.duration == 1) {
       // A sixty-fourth on an even time goes with the note after it; on an odd one it lengthens the unit
       // before.
@@ -108,22 +100,22 @@ std::vector<Unit> unitsOf(std::span<const Note> notes) {
     time += unit.duration;
     units.push_back(unit);
   }
-  return units;
 }
 
 /// A repeat sign inside the bar parts the beats as a bar line does: no beam reaches across it.
-bool startsAfterRepeat(const Unit& unit, std::span<const int> repeats) {
+bool startsAfterRepeat(const BeamUnit& unit, std::span<const int> repeats) {
   return std::ranges::find(repeats, unit.start) != repeats.end();
 }
 
-bool hasBeamableNeighbour(const std::vector<Unit>& units, int index, std::span<const int> repeats) {
+bool hasBeamableNeighbour(std::span<const BeamUnit> units, int index, std::span<const int> repeats) {
   const bool before = index > 0 && units[index - 1].beamable && !startsAfterRepeat(units[index], repeats);
   const bool after = index + 1 < countOf(units) && units[index + 1].beamable &&
                      !startsAfterRepeat(units[index + 1], repeats);
   return before || after;
 }
 
-/// Where the units of one beat group start, lie and end, and which note starts and ends at each slot.
+/// Where the units of one beat group start, lie and end, and which note starts and ends at each slot. The
+/// notes are read only at the slots that the masks hold, so a new group clears the masks alone.
 struct GroupSlots {
   SlotMask starts = 0;
   SlotMask covered = 0;
@@ -131,6 +123,8 @@ struct GroupSlots {
   SlotMask afterRepeats = 0;  // slots that a repeat sign stands before
   std::array<int, kMostSlots> firstNote{};
   std::array<int, kMostSlots> lastNote{};
+
+  void startGroup() { starts = covered = ends = afterRepeats = 0; }
 };
 
 /// Whether a mask reserved for eighths can be used, and up to which slot.
@@ -271,21 +265,22 @@ void addBeamGroup(BarLayout& bar, int voice, int first, int last, BeamDirection 
 }
 
 void addAutomaticBeams(BarLayout& bar, int voice, BeatGrouping grouping, std::span<const SlotMask> forced,
-                       std::span<const int> repeats, Console& console) {
-  const std::vector<Unit> units = unitsOf(bar.voices[voice].notes);
+                       std::span<const int> repeats, std::vector<BeamUnit>& units, Console& console) {
+  findUnits(bar.voices[voice].notes, units);
   const int groupLength = bar.length / grouping.groups;
   int next = 0;
+  GroupSlots slots;
   for (int group = 0; group < grouping.groups; ++group) {
     const int groupStart = group * groupLength;
     const int groupEnd = groupStart + groupLength;
-    GroupSlots slots;
+    slots.startGroup();
     for (const int repeat : repeats) {
       const int slot = (repeat - groupStart) / kSlotDuration;
       if (repeat > groupStart && repeat < groupEnd && slot < kMostSlots)
         slots.afterRepeats |= SlotMask{1} << slot;
     }
     for (; next < countOf(units); ++next) {
-      const Unit& unit = units[next];
+      const BeamUnit& unit = units[next];
       const int lastSlotStart = unit.start + unit.duration - kSlotDuration;
       if (lastSlotStart >= groupEnd) break;
       if (!unit.beamable || !hasBeamableNeighbour(units, next, repeats)) continue;

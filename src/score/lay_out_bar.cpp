@@ -12,22 +12,11 @@
 namespace kwt {
 namespace {
 
-/// The next start of a voice that has no notes left in the bar.
-constexpr float kFinished = 1000.0F;
-
-/// How far the merge has come in one voice, and the voice's forced beams.
-struct VoiceCursor {
-  int taken = 0;
-  float nextStart = kFinished;
-  std::optional<float> tupletStart;
-  std::optional<int> tupletBeam;        // the forced beam given to the open tuplet, index in `forcedBeams`
-  std::vector<ForcedBeam> forcedBeams;  // the bar's own, from the start of the block
-};
-
 /// The working state of one bar's layout.
 class BarBuilder {
  public:
-  BarBuilder(BarLayout& bar, Console& console) : bar_(bar), console_(console) {}
+  BarBuilder(BarLayout& bar, BarLayoutRoom& room, Console& console)
+      : bar_(bar), room_(room), console_(console) {}
 
   void mergeEvents();
   void cutSegments();
@@ -46,9 +35,8 @@ class BarBuilder {
   void addForcedBeams(int voice, std::vector<SlotMask>& forced);
 
   BarLayout& bar_;
+  BarLayoutRoom& room_;
   Console& console_;
-  std::vector<VoiceCursor> cursors_;
-  std::vector<int> jumpTargets_;  // events at which a resumed beam opens a segment
 };
 
 void BarBuilder::addEvent(int voice, int note, float time) {
@@ -72,7 +60,7 @@ void BarBuilder::addEvent(int voice, int note, float time) {
 }
 
 void BarBuilder::startVoice(int voice) {
-  VoiceCursor& cursor = cursors_[voice];
+  MergeCursor& cursor = room_.cursors[voice];
   const std::span<Note> notes = bar_.voices[voice].notes;
   if (notes.empty()) return;
   addEvent(voice, 0, 0);
@@ -83,16 +71,17 @@ void BarBuilder::startVoice(int voice) {
     giveTupletBeam(voice);
   }
   if (nearlyEqual(cursor.nextStart, static_cast<float>(bar_.length)) || notes.size() == 1)
-    cursor.nextStart = kFinished;
+    cursor.nextStart = MergeCursor::kFinished;
 }
 
 void BarBuilder::takeNext(int voice) {
-  VoiceCursor& cursor = cursors_[voice];
+  MergeCursor& cursor = room_.cursors[voice];
   const std::span<Note> notes = bar_.voices[voice].notes;
   const int index = cursor.taken++;
   const float start = cursor.nextStart;
   addEvent(voice, index, start);
-  cursor.nextStart = cursor.taken == countOf(notes) ? kFinished : start + bar_.events.back().duration;
+  cursor.nextStart =
+      cursor.taken == countOf(notes) ? MergeCursor::kFinished : start + bar_.events.back().duration;
 
   const Note& note = notes[index];
   if (note.duration == 0 && !cursor.tupletStart) {
@@ -111,7 +100,7 @@ void BarBuilder::takeNext(int voice) {
 
 /// A tuplet that no forced beam covers gets one of its own, from its first note to its last.
 void BarBuilder::giveTupletBeam(int voice) {
-  VoiceCursor& cursor = cursors_[voice];
+  MergeCursor& cursor = room_.cursors[voice];
   std::vector<ForcedBeam>& beams = cursor.forcedBeams;
   const float firstNoteEnd = static_cast<float>(bar_.start) + cursor.nextStart;
   for (const ForcedBeam& beam : beams) {
@@ -134,25 +123,26 @@ void BarBuilder::markJumpedBeam(int event) {
       if (nearlyEqual(bar_.events[earlier].time, time)) target = earlier;
     }
   }
-  jumpTargets_.push_back(target);
+  room_.jumpTargets.push_back(target);
 }
 
 void BarBuilder::mergeEvents() {
   const int voiceCount = countOf(bar_.voices);
-  cursors_.assign(voiceCount, {});
+  room_.cursors.assign(voiceCount, {});
+  room_.jumpTargets.clear();
   for (int voice = 0; voice < voiceCount; ++voice) {
     for (const ForcedBeam& beam : bar_.voices[voice].voice->forcedBeams) {
       if (beam.start > static_cast<float>(bar_.start) - kTolerance)
-        cursors_[voice].forcedBeams.push_back(beam);
+        room_.cursors[voice].forcedBeams.push_back(beam);
     }
   }
   for (int voice = 0; voice < voiceCount; ++voice) startVoice(voice);
   while (voiceCount > 0) {
     int chosen = 0;
     for (int voice = 1; voice < voiceCount; ++voice) {
-      if (cursors_[voice].nextStart < cursors_[chosen].nextStart - kTolerance) chosen = voice;
+      if (room_.cursors[voice].nextStart < room_.cursors[chosen].nextStart - kTolerance) chosen = voice;
     }
-    if (nearlyEqual(cursors_[chosen].nextStart, kFinished)) break;
+    if (nearlyEqual(room_.cursors[chosen].nextStart, MergeCursor::kFinished)) break;
     takeNext(chosen);
   }
 }
@@ -161,7 +151,8 @@ void BarBuilder::mergeEvents() {
 /// before them.
 bool BarBuilder::opensSegment(int event) const {
   const Note& note = bar_.noteOf(bar_.events[event]);
-  if (note.opensClefSegment || std::ranges::find(jumpTargets_, event) != jumpTargets_.end()) return true;
+  if (note.opensClefSegment || std::ranges::find(room_.jumpTargets, event) != room_.jumpTargets.end())
+    return true;
   if (bar_.events[event].voice != 0) return false;
   const BarSigns& signs = note.signs;
   return signs.leftRepeat || signs.rightRepeat || signs.doubleBar || signs.finalBar || note.keyChange ||
@@ -244,7 +235,7 @@ void BarBuilder::addForcedBeams(int voice, std::vector<SlotMask>& forced) {
   const std::span<Note> notes = bar_.voices[voice].notes;
   const int groupSlots = bar_.length / countOf(forced) / 2;
   constexpr int kLastSlot = 63;
-  for (const ForcedBeam& beam : cursors_[voice].forcedBeams) {
+  for (const ForcedBeam& beam : room_.cursors[voice].forcedBeams) {
     if (beam.start > barEnd - kTolerance) break;
     const int start = nearest(kTolerance + beam.start - static_cast<float>(bar_.start));
     const int end = nearest(kTolerance + beam.end - static_cast<float>(bar_.start));
@@ -276,7 +267,8 @@ void BarBuilder::addForcedBeams(int voice, std::vector<SlotMask>& forced) {
 
 void BarBuilder::addBeams(BeatGrouping beats) {
   // The repeat signs inside the bar, which the first voice carries.
-  std::vector<int> repeats;
+  std::vector<int>& repeats = room_.repeats;
+  repeats.clear();
   if (!bar_.voices.empty()) {
     const std::span<const Note> notes = bar_.voices[0].notes;
     for (int i = 1; i < countOf(notes); ++i) {
@@ -284,12 +276,12 @@ void BarBuilder::addBeams(BeatGrouping beats) {
         repeats.push_back(nearest(notes[i].placed.time));
     }
   }
-  std::vector<SlotMask> forced(beats.groups);
+  std::vector<SlotMask>& forced = room_.forcedSlots;
   for (int voice = 0; voice < countOf(bar_.voices); ++voice) {
     bar_.voices[voice].beams.clear();
-    std::ranges::fill(forced, 0);
+    forced.assign(beats.groups, 0);
     addForcedBeams(voice, forced);
-    addAutomaticBeams(bar_, voice, beats, forced, repeats, console_);
+    addAutomaticBeams(bar_, voice, beats, forced, repeats, room_.units, console_);
   }
 }
 
@@ -325,9 +317,9 @@ Level middleLineAt(const Staff& staff, float timeInBlock) {
 }
 
 void layOutBar(Block& block, int index, BeatGrouping beats, const SpacingLaw& law, Console& console,
-               BarLayout& bar) {
+               BarLayout& bar, BarLayoutRoom& room) {
   startBar(block, index, bar);
-  BarBuilder builder(bar, console);
+  BarBuilder builder(bar, room, console);
   builder.mergeEvents();
   builder.cutSegments();
   builder.placeEvents(law);

@@ -11,6 +11,7 @@
 #include "notation/score.h"
 #include "notes/bar_writer.h"
 #include "score/automatic_beams.h"
+#include "score/lay_out_bar.h"
 #include "score/preamble.h"
 #include "score/system_spacing.h"
 #include "score/writing_pass.h"
@@ -155,6 +156,7 @@ class ScoreWriter {
   SlurWriter slurs_;
   BarWriter bars_;
   Scratch<BarLayout> bar_;
+  Scratch<BarLayoutRoom> barRoom_;
   std::optional<Segment> lastSegment_;  // of the bar just written
   LineMeasures line_;
   BeatGrouping beats_;

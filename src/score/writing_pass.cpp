@@ -227,7 +227,7 @@ void ScoreWriter::writeBar(Block& block, int index) {
     }
   }
   BarLayout& bar = *bar_;
-  layOutBar(block, index, beats_, metrics_.law, console_, bar);
+  layOutBar(block, index, beats_, metrics_.law, console_, bar, *barRoom_);
   previousEnd_ = bars_.write(bar, place_, metrics_, account_.totals);
   if (block.isMultibarRest(index) && state_.box.phase != BoxState::Phase::none) {
     boxMultibarBars_ += block.multibarRest->count;

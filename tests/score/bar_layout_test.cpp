@@ -50,7 +50,7 @@ struct BarCase : testing::Test {
     for (Voice& voice : block.voices) voice.barEnds = {static_cast<int>(voice.notes.size())};
   }
 
-  void layOut(Meter meter = {4, 4}) { layOutBar(block, 0, beatGroupingOf(meter), {}, console, bar); }
+  void layOut(Meter meter = {4, 4}) { layOutBar(block, 0, beatGroupingOf(meter), {}, console, bar, room); }
 
   std::vector<std::pair<int, int>> beamsOf(int voice) const {
     std::vector<std::pair<int, int>> beams;
@@ -62,6 +62,7 @@ struct BarCase : testing::Test {
   Console console{host};
   Block block;
   BarLayout bar;
+  BarLayoutRoom room;
 };
 
 using Beams = std::vector<std::pair<int, int>>;
