@@ -68,6 +68,7 @@ void Interpreter::interpretTail(std::span<const Symbol> symbols) {
 }
 
 void Interpreter::startBlock(const ScannedBlock& scanned) {
+  keepRoomOfNotes();
   block_ = Block{.barLengths = scanned.barLengths,
                  .startsWithPickup = scanned.startsWithPickup,
                  .multibarRest = scanned.multibarRest,
@@ -79,6 +80,15 @@ void Interpreter::startBlock(const ScannedBlock& scanned) {
   keyChangedInBlock_ = false;
   openVoice(0, false);
   cursor_.upcoming.signs = std::exchange(carriedSigns_, {});
+}
+
+/// The notes of the block before are done with once a new block starts; the room of their lists goes to the
+/// voices of the new one.
+void Interpreter::keepRoomOfNotes() {
+  for (Voice& voice : block_.voices) {
+    voice.notes.clear();
+    spareNotes_->push_back(std::move(voice.notes));
+  }
 }
 
 void Interpreter::buildStaves() {
@@ -103,9 +113,14 @@ void Interpreter::openVoice(int staff, bool isSecond) {
                                             [](const Voice& voice) { return voice.isSecond; });
     number = staffCount + 1 + static_cast<int>(secondVoices);
   }
-  block_.voices.push_back({.staff = staff, .isSecond = isSecond, .sharesStaff = isSecond, .number = number});
+  Voice& voice = block_.voices.emplace_back(
+      Voice{.staff = staff, .isSecond = isSecond, .sharesStaff = isSecond, .number = number});
+  if (!spareNotes_->empty()) {
+    voice.notes = std::move(spareNotes_->back());
+    spareNotes_->pop_back();
+  }
   if (countOf(block_.voices) <= countOf(voiceNoteCounts_))
-    block_.voices.back().notes.reserve(voiceNoteCounts_[countOf(block_.voices) - 1]);
+    voice.notes.reserve(voiceNoteCounts_[countOf(block_.voices) - 1]);
   if (!isSecond) block_.staves[staff].firstVoice = countOf(block_.voices) - 1;
   cursor_ = VoiceCursor{.voice = countOf(block_.voices) - 1};
 }

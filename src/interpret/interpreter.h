@@ -99,6 +99,7 @@ class Interpreter {
 
   // The block frame.
   void startBlock(const ScannedBlock& scanned);
+  void keepRoomOfNotes();
   void buildStaves();
   void openVoice(int staff, bool isSecond);
   void endVoice(const VoiceEndSymbol& end);
@@ -183,6 +184,7 @@ class Interpreter {
 
   Block block_;
   std::vector<int> voiceNoteCounts_;  // of the block's voices, so that each voice's notes are stored once
+  Scratch<std::vector<std::vector<Note>>> spareNotes_;  // room of the notes of blocks before, for new voices
   VoiceCursor cursor_;
   std::optional<EndSign> pendingEndSign_;          // an "R" sign that ends the block if no note follows
   BarSigns carriedSigns_;                          // a left repeat written just before the last "/"
