@@ -61,6 +61,23 @@ class Interpreter {
     bool operator==(const TupletProgress& other) const = default;
   };
 
+  /// What is written for the next note before its letter: the parts of a `Note` that the marks and commands
+  /// standing before it set. The note takes them over when its letter is read.
+  struct UpcomingNote {
+    std::optional<Tuplet> tuplet;    // the note leads a tuplet
+    BeamMarks beam;                  // a beam starts or resumes at it
+    std::vector<SlurMark> slurs;     // marks of "(" and "{" at it
+    std::vector<GraceGroup> graces;  // a group before it
+    std::string literal;
+    BarSigns signs;
+    UserSpacing spacing;
+    std::optional<Clef> clefChange;
+    bool opensClefSegment = false;
+    bool keyChange = false;
+
+    bool operator==(const UpcomingNote& other) const = default;
+  };
+
   /// A mark of "(" or "{" that takes its level from the next note. It sits on `upcoming` until that note is
   /// read, or on the rest that came first.
   struct WaitingSlur {
@@ -72,11 +89,11 @@ class Interpreter {
 
   /// Where the reading of the current voice stands.
   struct VoiceCursor {
-    int voice = 0;                          // index in the block's voices
-    int time = 0;                           // sixty-fourths from the start of the block
-    Level lastLevel = kMiddleC;             // the base of the nearest-level rule
-    bool afterChordNote = false;            // the last item read was a chord note
-    Note upcoming;                          // what is written for the next note before its letter
+    int voice = 0;                // index in the block's voices
+    int time = 0;                 // sixty-fourths from the start of the block
+    Level lastLevel = kMiddleC;   // the base of the nearest-level rule
+    bool afterChordNote = false;  // the last item read was a chord note
+    UpcomingNote upcoming;
     std::vector<WaitingSlur> waitingSlurs;  // marks of "(" and "{" whose level the next note gives
     std::optional<TupletProgress> tuplet;
     std::optional<int> stickyStem;            // "L2:" up to "L:": the length in half steps
@@ -121,6 +138,7 @@ class Interpreter {
   void interpret(const JoiningDotSymbol& symbol);
   void interpret(const ChordNoteSymbol& symbol, const SourcePosition& position);
   Level levelOf(const WrittenPitch& pitch, int staff);
+  void takeUpcoming(Note& note);
   void startNote(Note& note, const NoteSymbol& symbol);
   void giveLevel(Note& note, const WrittenPitch& pitch);
   void advanceTime(const Note& note);

@@ -75,12 +75,8 @@ void Interpreter::interpret(const NoteSymbol& symbol, const SourcePosition& posi
   cursor_.afterChordNote = false;
   if (!isMember) followRepeatedBeamsBefore();
 
-  voice().notes.push_back(std::move(cursor_.upcoming));
-  // The next note starts blank. Made afresh in place: assigning `Note{}` would build a whole note besides
-  // and move each of its members over, for every note of the score.
-  std::destroy_at(&cursor_.upcoming);
-  std::construct_at(&cursor_.upcoming);
-  Note& note = voice().notes.back();
+  Note& note = voice().notes.emplace_back();
+  takeUpcoming(note);
   static_cast<NoteOptions&>(note) = symbol.options;
   note.position = position;
   note.duration = symbol.duration;
@@ -98,6 +94,25 @@ void Interpreter::interpret(const NoteSymbol& symbol, const SourcePosition& posi
   advanceTime(note);
   if (symbol.endsBar) voice().barEnds.push_back(countOf(voice().notes));
   if (cursor_.tuplet) followTuplet(note);
+}
+
+/// The note takes what was written for it before its letter, and the next note starts blank.
+void Interpreter::takeUpcoming(Note& note) {
+  UpcomingNote& upcoming = cursor_.upcoming;
+  note.tuplet = upcoming.tuplet;
+  note.beam = upcoming.beam;
+  note.signs = std::move(upcoming.signs);
+  note.spacing = upcoming.spacing;
+  note.clefChange = upcoming.clefChange;
+  note.opensClefSegment = upcoming.opensClefSegment;
+  note.keyChange = upcoming.keyChange;
+  // Most notes have no marks before them: only a list that holds something changes hands.
+  if (!upcoming.slurs.empty()) note.slurs = std::move(upcoming.slurs);
+  if (!upcoming.graces.empty()) note.graces = std::move(upcoming.graces);
+  if (!upcoming.literal.empty()) note.literal = std::move(upcoming.literal);
+  // Made afresh in place: assigning `{}` would build a blank one besides and move each member over.
+  std::destroy_at(&upcoming);
+  std::construct_at(&upcoming);
 }
 
 /// What a note outside a tuplet, or a tuplet's lead note, takes from the notes before it.
@@ -165,7 +180,7 @@ void Interpreter::interpret(const TupletSymbol& symbol) {
                                   .start = cursor_.time,
                                   .lead = lead,
                                   .tremolo = symbol.tuplet.tremolo.has_value()};
-  Note& note = cursor_.upcoming;
+  UpcomingNote& note = cursor_.upcoming;
   note.tuplet = symbol.tuplet;
   if (!symbol.tuplet.tremolo) return;
   note.tuplet->numberHidden = true;
