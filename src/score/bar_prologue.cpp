@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -49,9 +48,8 @@ std::optional<DrawnBarSign> drawnBarSign(const BarSigns& signs, bool leftRepeatH
 }  // namespace
 
 BarOpening ScoreWriter::writeBarPrologue(Block& block, int index, bool startsSystem) {
-  const int number = shownBarNumber();
-  const int digits = std::max(0, truncated(std::log10(static_cast<float>(number) + 0.001F)));
-  document_->line("% Bar count", padded(number, digits + 2));
+  // The number stands right-aligned in a field one wider than its digits, so one blank precedes it.
+  document_->line("% Bar count ", shownBarNumber());
   showProgress(block, index);
 
   Note* first = firstNote(block, 0, index);
