@@ -121,6 +121,7 @@ void Interpreter::openVoice(int staff, bool isSecond) {
   }
   if (countOf(block_.voices) <= countOf(voiceNoteCounts_))
     voice.notes.reserve(voiceNoteCounts_[countOf(block_.voices) - 1]);
+  voice.barEnds.reserve(block_.barLengths.size());
   if (!isSecond) block_.staves[staff].firstVoice = countOf(block_.voices) - 1;
   cursor_ = VoiceCursor{.voice = countOf(block_.voices) - 1};
 }
