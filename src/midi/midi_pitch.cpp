@@ -38,11 +38,10 @@ int plainPitch(Level level) {
   return truncated(static_cast<float>(level) * kSemitonesPerOctave / kStepsPerOctave + kPitchOfLevelZero);
 }
 
-int pitchInKey(Level level, int sharps) {
-  const int plain = plainPitch(level);
-  if (sharps > 0 && isAmongFirst(kSharpPlaces, sharps, level)) return plain + 1;
-  if (sharps < 0 && isAmongFirst(kFlatPlaces, -sharps, level)) return plain - 1;
-  return plain;
+int keyShift(Level level, int sharps) {
+  if (sharps > 0 && isAmongFirst(kSharpPlaces, sharps, level)) return 1;
+  if (sharps < 0 && isAmongFirst(kFlatPlaces, -sharps, level)) return -1;
+  return 0;
 }
 
 int semitonesOf(AccidentalKind kind) {

@@ -38,26 +38,6 @@ SoundingHead headOf(Level level, const HeadOptions& head, const SourcePosition& 
   return {level + transposition, accidental, position};
 }
 
-std::vector<SoundingHead> chordHeadsOf(const Note& note, int transposition) {
-  std::vector<SoundingHead> heads;
-  for (const ChordNote& chordNote : note.chord) {
-    heads.push_back(headOf(chordNote.level, chordNote, chordNote.position, transposition));
-  }
-  return heads;
-}
-
-/// Only unnamed slurs and ties join notes of the same pitch.
-std::vector<SlurEnd> tieEndsOf(const Note& note, int transposition) {
-  std::vector<SlurEnd> ends;
-  for (const SlurMark& mark : note.slurs) {
-    if (mark.id != kUnnamedSlur && mark.id != kUnnamedTie) continue;
-    std::optional<Level> level;
-    if (mark.level) level = *mark.level + transposition;
-    ends.push_back({mark.isStart, level});
-  }
-  return ends;
-}
-
 bool showsChordAccidental(const Note& note) {
   return std::any_of(note.chord.begin(), note.chord.end(),
                      [](const ChordNote& head) { return head.accidental && head.accidental->printed; });
@@ -275,13 +255,14 @@ void MidiScore::startBlock(const Block& block) {
   std::stable_sort(blockKeys_.begin(), blockKeys_.end(),
                    [](const KeyChangeAt& a, const KeyChangeAt& b) { return a.time < b.time; });
 
-  std::vector<const NoteStream*> sounding;
+  blockLines_.clear();
   for (const Voice& voice : block.voices) {
-    sounding.push_back(&channelFor(voiceLineOf(score_->header, block, voice), positionOf(voice)));
+    blockLines_.push_back(voiceLineOf(score_->header, block, voice));
+    channelFor(blockLines_.back(), positionOf(voice));
   }
   const int length = std::accumulate(block.barLengths.begin(), block.barLengths.end(), 0);
   for (auto& [line, channel] : channels_) {
-    if (std::find(sounding.begin(), sounding.end(), &channel) == sounding.end()) {
+    if (std::find(blockLines_.begin(), blockLines_.end(), line) == blockLines_.end()) {
       channel.addRest(static_cast<float>(length));
     }
   }
@@ -344,11 +325,10 @@ void MidiScore::addBar(const BarLayout& bar) {
   if (!collects_) return;
   announceKeysIn(bar);
   // The channel of each voice, looked up once for all its notes in the bar.
-  std::vector<NoteStream*> channels;
-  channels.reserve(bar.voices.size());
-  for (const BarVoice& voice : bar.voices) {
-    NoteStream& channel =
-        channelFor(voiceLineOf(score_->header, *bar.block, *voice.voice), positionOf(*voice.voice));
+  std::vector<NoteStream*>& channels = *barChannels_;
+  channels.clear();
+  for (int voice = 0; voice < countOf(bar.voices); ++voice) {
+    NoteStream& channel = channelFor(blockLines_[voice], positionOf(*bar.voices[voice].voice));
     channel.startBar();
     channels.push_back(&channel);
   }
@@ -369,7 +349,7 @@ void MidiScore::soundEvent(const BarLayout& bar, const Event& event, NoteStream&
   const Voice& voice = *bar.voices[event.voice].voice;
   const Note& note = bar.noteOf(event);
   const InstrumentSound& sound = soundOf(*bar.block, voice);
-  const std::vector<SlurEnd> ends = tieEndsOf(note, sound.transposition);
+  const std::span<const SlurEnd> ends = tieEndsOf(note, sound.transposition);
   if (note.isRest) {
     channel.addRest(event.duration);
     channel.markSlurs(ends, false);
@@ -383,7 +363,7 @@ void MidiScore::soundEvent(const BarLayout& bar, const Event& event, NoteStream&
                     .gap = settings_.gap,
                     .velocity = sound.velocity,
                     .relativeAccidentals = relativeAccidentals_};
-  const std::vector<SoundingHead> chord = chordHeadsOf(note, sound.transposition);
+  const std::span<const SoundingHead> chord = chordHeadsOf(note, sound.transposition);
   channel.addNote(headOf(note.level, note, note.position, sound.transposition), chord, event.duration, touch,
                   console_);
 }
@@ -394,6 +374,26 @@ void MidiScore::carryAccidentals(const BarLayout& bar, const BarVoice& voice, No
   const int transposition = soundOf(*bar.block, *voice.voice).transposition;
   channel.carryAccidentals(headOf(last.level, last, last.position, transposition),
                            chordHeadsOf(last, transposition), showsChordAccidental(last));
+}
+
+std::span<const SoundingHead> MidiScore::chordHeadsOf(const Note& note, int transposition) {
+  chordHeads_->clear();
+  for (const ChordNote& chordNote : note.chord) {
+    chordHeads_->push_back(headOf(chordNote.level, chordNote, chordNote.position, transposition));
+  }
+  return *chordHeads_;
+}
+
+/// Only unnamed slurs and ties join notes of the same pitch.
+std::span<const SlurEnd> MidiScore::tieEndsOf(const Note& note, int transposition) {
+  tieEnds_->clear();
+  for (const SlurMark& mark : note.slurs) {
+    if (mark.id != kUnnamedSlur && mark.id != kUnnamedTie) continue;
+    std::optional<Level> level;
+    if (mark.level) level = *mark.level + transposition;
+    tieEnds_->push_back({mark.isStart, level});
+  }
+  return *tieEnds_;
 }
 
 const InstrumentSound& MidiScore::soundOf(const Block& block, const Voice& voice) const {

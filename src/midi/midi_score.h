@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ class MidiScore {
   int keyAt(float timeInBlock) const;
   void soundEvent(const BarLayout& bar, const Event& event, NoteStream& channel);
   void carryAccidentals(const BarLayout& bar, const BarVoice& voice, NoteStream& channel);
+  std::span<const SoundingHead> chordHeadsOf(const Note& note, int transposition);
+  std::span<const SlurEnd> tieEndsOf(const Note& note, int transposition);
   const InstrumentSound& soundOf(const Block& block, const Voice& voice) const;
 
   Outside<const Score> score_;
@@ -114,6 +117,12 @@ class MidiScore {
   int keyBeforeBlock_ = 0;
   std::vector<KeyChangeAt> nextBlockKeys_;  // of the block being interpreted
   std::vector<KeyChangeAt> blockKeys_;      // of the block whose bars are being added
+  std::vector<VoiceLine> blockLines_;       // of each voice of that block
+
+  // Room that each bar and each note fills afresh.
+  Scratch<std::vector<NoteStream*>> barChannels_;  // of each voice of the bar
+  Scratch<std::vector<SoundingHead>> chordHeads_;  // of the note
+  Scratch<std::vector<SlurEnd>> tieEnds_;          // at the note
 
   std::optional<Recording> recording_;
   std::vector<std::optional<Macro>> macros_;  // by number

@@ -72,7 +72,8 @@ void NoteStream::addRest(float duration) {
 void NoteStream::addNote(const SoundingHead& main, std::span<const SoundingHead> chord, float duration,
                          const Touch& touch, Console& console) {
   used_.clear();
-  std::vector<int> chordPitches;
+  std::vector<int>& chordPitches = *chordPitches_;
+  chordPitches.clear();
   for (const SoundingHead& head : chord) {
     const int pitch = pitchOf(head, touch);
     noteTieStart(head.level, pitch);
@@ -159,7 +160,7 @@ void NoteStream::play(int macro) {
 /// as the notes that follow it use it. Unless accidentals are relative, each replaces the key's.
 int NoteStream::pitchOf(const SoundingHead& head, const Touch& touch) {
   const int plain = plainPitch(head.level);
-  const int inKey = pitchInKey(head.level, touch.key);
+  const int inKey = plain + keyShift(head.level, touch.key);
   std::optional<int> semitones;
   if (head.accidental) {
     semitones = semitonesOf(*head.accidental);
@@ -170,7 +171,7 @@ int NoteStream::pitchOf(const SoundingHead& head, const Touch& touch) {
     used_.push_back(*carried);
   }
   int pitch = inKey;
-  if (semitones) pitch += *semitones + (touch.relativeAccidentals ? 0 : plain - inKey);
+  if (semitones) pitch = (touch.relativeAccidentals ? inKey : plain) + *semitones;
   if (pitch < 0 || pitch > kHighestPitch)
     throw InputError(head.position, "MIDI pitch must be in range 0-127!");
   return pitch;

@@ -8,6 +8,7 @@
 #include "model/pitch.h"
 #include "support/console.h"
 #include "support/errors.h"
+#include "support/state.h"
 
 namespace kwt {
 
@@ -110,6 +111,7 @@ class NoteStream {
   std::vector<MacroGaps> macroGaps_;  // by macro number
   int notesOf69Ticks_ = 0;            // so far: seven septuplet sixteenths must come to 480 ticks together
   int notesOf34Ticks_ = 0;            // seven septuplet thirty-seconds, to 240
+  Scratch<std::vector<int>> chordPitches_;  // of the note being added
 };
 
 }  // namespace kwt

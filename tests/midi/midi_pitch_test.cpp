@@ -23,7 +23,7 @@ TEST(MidiPitch, KeySignatureRaisesOrLowersItsLetters) {
       {-1, -7, 8},                                             // below level 0 the letters go on
   };
   for (const auto& [level, sharps, pitch] : cases) {
-    EXPECT_EQ(pitchInKey(level, sharps), pitch) << level << " in " << sharps;
+    EXPECT_EQ(plainPitch(level) + keyShift(level, sharps), pitch) << level << " in " << sharps;
   }
 }
 
