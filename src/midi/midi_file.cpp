@@ -1,6 +1,7 @@
 #include "midi/midi_file.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "midi/track_event.h"
@@ -20,6 +21,9 @@ constexpr std::uint8_t kController = 0xB0;
 constexpr std::uint8_t kPanController = 0x0A;
 constexpr std::string_view kProducedBy = ".mid, produced by KWT ";
 constexpr int kCountsPerLine = 10;
+constexpr std::size_t kLongestEvent = 11;  // a delta of four bytes and a meter event
+
+using ByteSpan = std::span<const std::uint8_t>;
 
 /// A stream's bytes, and where in them each event begins.
 struct EncodedStream {
@@ -29,6 +33,8 @@ struct EncodedStream {
 
 EncodedStream encode(const RecordedStream& stream, int channel) {
   EncodedStream encoded;
+  encoded.bytes.reserve(kLongestEvent * stream.events().size());
+  encoded.starts.reserve(stream.events().size() + 1);
   for (const TrackEvent& event : stream.events()) {
     encoded.starts.push_back(countOf(encoded.bytes));
     appendEvent(encoded.bytes, event, channel);
@@ -38,14 +44,20 @@ EncodedStream encode(const RecordedStream& stream, int channel) {
 }
 
 /// The bytes as they sound: section after section, so that a played macro comes again.
-Bytes playedBytes(const RecordedStream& stream, const EncodedStream& encoded) {
-  Bytes bytes;
+std::vector<ByteSpan> playedSections(const RecordedStream& stream, const EncodedStream& encoded) {
+  std::vector<ByteSpan> played;
   for (const EventRange& section : stream.sections()) {
     if (section.end <= section.begin) continue;
-    bytes.insert(bytes.end(), encoded.bytes.begin() + encoded.starts[section.begin],
-                 encoded.bytes.begin() + encoded.starts[section.end]);
+    const int begin = encoded.starts[section.begin];
+    played.push_back(ByteSpan(encoded.bytes).subspan(begin, encoded.starts[section.end] - begin));
   }
-  return bytes;
+  return played;
+}
+
+int lengthOf(std::span<const ByteSpan> sections) {
+  int length = 0;
+  for (const ByteSpan section : sections) length += countOf(section);
+  return length;
 }
 
 Bytes bytesOf(std::string_view text) {
@@ -80,7 +92,7 @@ class FileWriter {
   explicit FileWriter(bool dumps) : dumps_(dumps) {}
 
   /// Bytes of the file, shown together on one line of the dump after `label`.
-  void write(const Bytes& bytes, std::string_view label = {}) {
+  void write(ByteSpan bytes, std::string_view label = {}) {
     mid_.insert(mid_.end(), bytes.begin(), bytes.end());
     if (!dumps_) return;
     std::string line(label);
@@ -89,16 +101,15 @@ class FileWriter {
   }
 
   /// Bytes shown in the dump as the text that they are.
-  void writeText(std::string_view text) {
-    const Bytes bytes = bytesOf(text);
-    mid_.insert(mid_.end(), bytes.begin(), bytes.end());
-  }
+  void writeText(std::string_view text) { mid_.insert(mid_.end(), text.begin(), text.end()); }
 
   /// Bytes shown one a line.
-  void writeEach(const Bytes& bytes) {
-    mid_.insert(mid_.end(), bytes.begin(), bytes.end());
-    if (!dumps_) return;
-    for (const std::uint8_t byte : bytes) dump(hexadecimal(byte, 4));
+  void writeEach(std::span<const ByteSpan> sections) {
+    for (const ByteSpan bytes : sections) {
+      mid_.insert(mid_.end(), bytes.begin(), bytes.end());
+      if (!dumps_) continue;
+      for (const std::uint8_t byte : bytes) dump(hexadecimal(byte, 4));
+    }
   }
 
   void dump(std::string_view line) {
@@ -120,17 +131,17 @@ const Bytes kEndOfTrack = {0, kMetaEvent, kEndOfTrackType, 0};
 
 void writeHeader(FileWriter& file, int trackCount) {
   file.writeText("MThd");
-  file.write({0, 0, 0, 6, 0, kFormat, static_cast<std::uint8_t>(trackCount >> 8),
-              static_cast<std::uint8_t>(trackCount), kTicksPerQuarter >> 8, kTicksPerQuarter & 0xFF},
+  file.write(Bytes{0, 0, 0, 6, 0, kFormat, static_cast<std::uint8_t>(trackCount >> 8),
+                   static_cast<std::uint8_t>(trackCount), kTicksPerQuarter >> 8, kTicksPerQuarter & 0xFF},
              "\"MThd\"");
 }
 
-void writeConductor(FileWriter& file, const MidiFileContents& contents, const Bytes& played) {
+void writeConductor(FileWriter& file, const MidiFileContents& contents, std::span<const ByteSpan> played) {
   const std::string text = concat(contents.jobName, kProducedBy, kVersion);
   const Bytes textEvent = metaEvent(kTextType, bytesOf(text));
   const Bytes textHead(textEvent.begin(), textEvent.end() - countOf(text));
   file.writeText("MTrk");
-  Bytes head = lengthBytes(countOf(textEvent) + countOf(played) + countOf(kEndOfTrack));
+  Bytes head = lengthBytes(countOf(textEvent) + lengthOf(played) + countOf(kEndOfTrack));
   head.insert(head.end(), textHead.begin(), textHead.end());
   file.write(head, "\"MTrk\"");
   file.writeText(text);
@@ -140,7 +151,8 @@ void writeConductor(FileWriter& file, const MidiFileContents& contents, const By
   file.write(kEndOfTrack);
 }
 
-void writeTrack(FileWriter& file, int index, const MidiTrack& track, const Bytes& played, Console& console) {
+void writeTrack(FileWriter& file, int index, const MidiTrack& track, std::span<const ByteSpan> played,
+                Console& console) {
   const auto channelByte = [&](std::uint8_t status) {
     return static_cast<std::uint8_t>(status + track.channel);
   };
@@ -153,12 +165,12 @@ void writeTrack(FileWriter& file, int index, const MidiTrack& track, const Bytes
                           static_cast<std::uint8_t>(track.pan)};
   const Bytes nameEvent = track.name.empty() ? Bytes{} : metaEvent(kTrackNameType, bytesOf(track.name));
   file.writeText("MTrk");
-  Bytes head = lengthBytes(countOf(settings) + countOf(nameEvent) + countOf(played) + countOf(kEndOfTrack));
+  Bytes head = lengthBytes(countOf(settings) + countOf(nameEvent) + lengthOf(played) + countOf(kEndOfTrack));
   head.insert(head.end(), settings.begin(), settings.end());
   file.write(head, concat("icm=", hexadecimal(index, 2), " \"MTrk\""));
   console.say("#25294 In writemidi, midbc:", track.pan);
   if (!nameEvent.empty()) {
-    file.write(Bytes(nameEvent.begin(), nameEvent.end() - countOf(track.name)));
+    file.write(ByteSpan(nameEvent).first(nameEvent.size() - track.name.size()));
     file.writeText(track.name);
     file.dump(concat('"', track.name, '"'));
   }
@@ -188,11 +200,11 @@ std::vector<OutputFile> writeMidiFiles(const MidiFileContents& contents, Console
   std::vector<int> sizes;
 
   const EncodedStream conductor = encode(*contents.conductor, contents.conductorChannel);
-  writeConductor(file, contents, playedBytes(*contents.conductor, conductor));
+  writeConductor(file, contents, playedSections(*contents.conductor, conductor));
   for (int i = 0; i < countOf(contents.tracks); ++i) {
     const MidiTrack& track = contents.tracks[i];
     const EncodedStream encoded = encode(*track.stream, track.channel);
-    writeTrack(file, i, track, playedBytes(*track.stream, encoded), console);
+    writeTrack(file, i, track, playedSections(*track.stream, encoded), console);
     sizes.push_back(countOf(encoded.bytes));
   }
   sizes.push_back(countOf(conductor.bytes));
