@@ -17,8 +17,9 @@ std::string Console::ask() {
 }
 
 void Console::flush() {
-  const std::string text = takeConsoleText();
-  if (!text.empty()) host_.writeConsole(text);
+  if (unsentConsoleText().empty()) return;
+  host_.writeConsole(unsentConsoleText());
+  clearConsoleText();
 }
 
 void Console::startRecording() {

@@ -40,8 +40,4 @@ Transcript Transcript::holding(std::string consoleText, std::string logText) {
   return transcript;
 }
 
-std::string Transcript::takeConsoleText() {
-  return std::exchange(console_, {});
-}
-
 }  // namespace kwt

@@ -68,7 +68,9 @@ class Transcript {
   /// Text for both that leaves the line open.
   void continueLine(std::string_view text);
 
-  std::string takeConsoleText();
+  /// The console text that has not been sent yet, and its removal once it has.
+  std::string_view unsentConsoleText() const { return console_; }
+  void clearConsoleText() { console_.clear(); }
 
   /// A transcript that holds these texts.
   static Transcript holding(std::string consoleText, std::string logText);
