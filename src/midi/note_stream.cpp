@@ -98,7 +98,8 @@ void NoteStream::addNote(const SoundingHead& main, std::span<const SoundingHead>
   for (const int chordPitch : chordPitches) stream_.append({0, MidiNoteOff{chordPitch}});
   owedGap_ = gap;
 
-  carried_ = used_;
+  std::swap(carried_, used_);
+  used_.clear();
   finishTie(main.accidental.has_value(), console);
   if (tie_.startLevel > 0) tie_.pending = true;
 }
