@@ -1,7 +1,5 @@
 #include "midi/track_event.h"
 
-#include <array>
-
 #include "support/errors.h"
 
 namespace kwt {
@@ -49,16 +47,14 @@ struct MessageWriter {
 
 void appendVariableLength(Bytes& bytes, int value) {
   if (value < 0 || value > kLargestVariableLength) throw FatalError("Problem in fn. isetvarlen");
-  constexpr int kBitsPerByte = 7;
+  constexpr int kLowBits = 0x7F;
   constexpr int kMoreFollows = 0x80;
-  std::array<std::uint8_t, 4> groups{};
-  int count = 0;
-  do {
-    groups[count++] = static_cast<std::uint8_t>(value & 0x7F);
-    value >>= kBitsPerByte;
-  } while (value != 0);
-  while (count > 1) bytes.push_back(static_cast<std::uint8_t>(groups[--count] | kMoreFollows));
-  bytes.push_back(groups[0]);
+  // The groups of seven bits above the lowest, where the number reaches them.
+  for (const int shift : {21, 14, 7}) {
+    if ((value >> shift) != 0)
+      bytes.push_back(static_cast<std::uint8_t>(((value >> shift) & kLowBits) | kMoreFollows));
+  }
+  bytes.push_back(static_cast<std::uint8_t>(value & kLowBits));
 }
 
 void appendEvent(Bytes& bytes, const TrackEvent& event, int channel) {
