@@ -93,7 +93,7 @@ class FileWriter {
 
   /// Bytes of the file, shown together on one line of the dump after `label`.
   void write(ByteSpan bytes, std::string_view label = {}) {
-    mid_.insert(mid_.end(), bytes.begin(), bytes.end());
+    mid_.append(bytes.begin(), bytes.end());
     if (!dumps_) return;
     std::string line(label);
     for (const std::uint8_t byte : bytes) line += hexadecimal(byte, 4);
@@ -101,12 +101,12 @@ class FileWriter {
   }
 
   /// Bytes shown in the dump as the text that they are.
-  void writeText(std::string_view text) { mid_.insert(mid_.end(), text.begin(), text.end()); }
+  void writeText(std::string_view text) { mid_ += text; }
 
   /// Bytes shown one a line.
   void writeEach(std::span<const ByteSpan> sections) {
     for (const ByteSpan bytes : sections) {
-      mid_.insert(mid_.end(), bytes.begin(), bytes.end());
+      mid_.append(bytes.begin(), bytes.end());
       if (!dumps_) continue;
       for (const std::uint8_t byte : bytes) dump(hexadecimal(byte, 4));
     }
@@ -118,12 +118,12 @@ class FileWriter {
     dbm_ += '\n';
   }
 
-  std::string mid() const { return {mid_.begin(), mid_.end()}; }
-  const std::string& dbm() const { return dbm_; }
+  std::string takeMid() { return std::move(mid_); }
+  std::string takeDbm() { return std::move(dbm_); }
 
  private:
   bool dumps_;
-  Bytes mid_;
+  std::string mid_;
   std::string dbm_;
 };
 
@@ -210,8 +210,8 @@ std::vector<OutputFile> writeMidiFiles(const MidiFileContents& contents, Console
   sizes.push_back(countOf(conductor.bytes));
   reportSizes(console, sizes);
 
-  std::vector<OutputFile> files = {{contents.jobName + ".mid", file.mid()}};
-  if (contents.dump) files.push_back({contents.jobName + ".dbm", file.dbm()});
+  std::vector<OutputFile> files = {{contents.jobName + ".mid", file.takeMid()}};
+  if (contents.dump) files.push_back({contents.jobName + ".dbm", file.takeDbm()});
   return files;
 }
 
