@@ -37,6 +37,9 @@ constexpr std::array<ValueMacro, 7> kDottedMacros = {{{192, "\\breve", false},
                                                       {6, "\\cc"},
                                                       {0, "\\ccc"}}};
 
+// The letters of each kind of dots, in the order of `Dots`.
+constexpr std::array<std::string_view, 4> kDotLetters = {"", "p", "pp", "m"};
+
 // A dotted value shorter than this needs the macros for short dotted notes.
 constexpr int kShortestDottedWithoutExtension = 12;
 
@@ -146,8 +149,7 @@ Dots dotsOf(const Note& note, int duration) {
 }
 
 std::string_view dotLetters(Dots dots) {
-  constexpr std::array<std::string_view, 4> kLetters = {"", "p", "pp", "m"};
-  return kLetters[static_cast<int>(dots)];
+  return kDotLetters[static_cast<int>(dots)];
 }
 
 std::string noteMacro(int duration, Stem stem, Dots dots, TexDocument& document) {
@@ -184,9 +186,10 @@ std::string plainNoteText(const NoteSite& site, int duration, Pen& pen, FigureDr
   if (!pen.document->keepsText()) return {};
   const Dots dots = dotsOf(note, duration);
   std::string text = noteMacro(duration, stem, dots, pen.document);
-  const std::string pitch = pen.pitch.afterMacro(level, middleLine);
-  text += pitch;
-  if (dots == Dots::moved) text += movedDotPitch(pitch, level, middleLine);
+  const std::size_t pitchStart = text.size();
+  text += pen.pitch.afterMacro(level, middleLine);
+  if (dots == Dots::moved)
+    text += movedDotPitch(std::string_view(text).substr(pitchStart), level, middleLine);
   return text;
 }
 

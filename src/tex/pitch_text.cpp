@@ -3,13 +3,21 @@
 #include <cstdlib>
 
 #include "support/numeric.h"
-#include "support/text.h"
 
 namespace kwt {
 namespace {
 
 constexpr Level kLowestPlainLetter = kMiddleC - 2;
 constexpr int kOctaveOfCapitals = -2;
+
+/// "{'c}", "{``c}": the letter with a mark for each octave that it moves up or down.
+std::string withOctaveMarks(char letter, int change) {
+  std::string text(1, '{');
+  text.append(std::abs(change), change > 0 ? '\'' : '`');
+  text += letter;
+  text += '}';
+  return text;
+}
 
 }  // namespace
 
@@ -24,16 +32,22 @@ void PitchText::reset(Level middleLine) {
 
 std::string PitchText::of(Level level, Level middleLine) {
   const char letter = pitchLetter(level, middleLine);
-  const int change = floorDivide(level - kLowestPlainLetter, kStepsPerOctave) - octave_;
+  const int change = moveOctaveTo(level);
   if (change == 0) return {letter};
-  octave_ += change;
-  return concat('{', std::string(std::abs(change), change > 0 ? '\'' : '`'), letter, '}');
+  return withOctaveMarks(letter, change);
 }
 
 std::string PitchText::afterMacro(Level level, Level middleLine) {
-  std::string text = of(level, middleLine);
-  if (text.size() == 1) return {' ', text.front()};
-  return text;
+  const char letter = pitchLetter(level, middleLine);
+  const int change = moveOctaveTo(level);
+  if (change == 0) return {' ', letter};
+  return withOctaveMarks(letter, change);
+}
+
+int PitchText::moveOctaveTo(Level level) {
+  const int change = floorDivide(level - kLowestPlainLetter, kStepsPerOctave) - octave_;
+  octave_ += change;
+  return change;
 }
 
 }  // namespace kwt

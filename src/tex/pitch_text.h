@@ -25,6 +25,9 @@ class PitchText {
   bool operator==(const PitchText& other) const = default;
 
  private:
+  /// Puts the octave of `level` in force, and returns by how many octaves it moved.
+  int moveOctaveTo(Level level);
+
   int octave_ = 0;
 };
 
