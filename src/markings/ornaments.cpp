@@ -248,6 +248,7 @@ std::string ornamentText(std::span<const Ornament> ornaments, const NoteSite& si
   std::vector<const Ornament*> inOrder;
   inOrder.reserve(ornaments.size());
   for (const Ornament& ornament : ornaments) {
+    if (head.dotTakesRightParenthesis && ornament.kind == OrnamentKind::rightParenthesis) continue;
     const auto place = std::upper_bound(
         inOrder.begin(), inOrder.end(), placeInOrder(ornament),
         [](OrnamentKind kind, const Ornament* placed) { return kind < placeInOrder(*placed); });
@@ -264,8 +265,8 @@ std::string ornamentText(std::span<const Ornament> ornaments, const NoteSite& si
       .beamLevel = head.clearsBeam ? note.placed.markLevel : std::nullopt,
       .restOffset = note.isRest ? std::optional<int>(note.restHeight()) : std::nullopt,
       .slurLevel = head.slurLevel,
-      .userMoved = std::any_of(ornaments.begin(), ornaments.end(),
-                               [](const Ornament& ornament) { return ornament.raise || ornament.shift; }),
+      .userMoved = std::any_of(inOrder.begin(), inOrder.end(),
+                               [](const Ornament* ornament) { return ornament->raise || ornament->shift; }),
       .duration = head.duration,
   };
   Stem headSide = opposite(at.stem);
@@ -277,19 +278,15 @@ std::string ornamentText(std::span<const Ornament> ornaments, const NoteSite& si
 void writeOrnaments(const NoteSite& site, std::optional<Level> slurLevel, Pen& pen) {
   if (!pen.document->keepsText()) return;
   const Note& note = site.note();
-  std::vector<Ornament> written;
-  for (const Ornament& ornament : note.ornaments) {
-    // On a dotted note ")" moves the dot, which the note's own macro writes; a tuplet's total is no dot.
-    const bool leftToDot = ornament.kind == OrnamentKind::rightParenthesis && !note.isRest && note.isDotted();
-    if (!leftToDot) written.push_back(ornament);
-  }
   const OrnamentedHead head{
       .level = note.level,
       .duration = note.duration,
       .clearsBeam = note.placed.ornamentsClearBeam,
       .slurLevel = slurLevel,
+      // On a dotted note ")" moves the dot; a tuplet's total is no dot.
+      .dotTakesRightParenthesis = !note.isRest && note.isDotted(),
   };
-  const std::string text = ornamentText(written, site, head, pen.pitch);
+  const std::string text = ornamentText(note.ornaments, site, head, pen.pitch);
   if (!text.empty()) pen.line.add(text);
 }
 
