@@ -1,8 +1,10 @@
 #include "notes/space_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "model/duration.h"
 #include "notes/chords/chords.h"
@@ -84,7 +86,14 @@ struct SpaceCheck::NoteNeeds {
   bool userSpace = false;
   bool headOnLeft = false;
   int chordReach = 0;  // twentieths of a head left of the stem
-  std::vector<GraceGroup*> groups;
+  // The grace groups that stand before the note: those carried from the note before, and its own.
+  std::array<GraceGroup*, 2> graceGroups{};
+  int graceGroupCount = 0;
+
+  void addGraces(GraceGroup* group) { graceGroups[graceGroupCount++] = group; }
+  std::span<GraceGroup* const> groups() const {
+    return {graceGroups.data(), static_cast<std::size_t>(graceGroupCount)};
+  }
 
   bool any() const {
     return accidental || chordAccidental || arpeggio || graces || clef || flag || dot || shiftedHead ||
@@ -94,11 +103,7 @@ struct SpaceCheck::NoteNeeds {
 };
 
 SpaceCheck::SpaceCheck(BarLayout& bar, const SystemMetrics& system, SystemTotals& totals)
-    : bar_(bar),
-      system_(system),
-      totals_(totals),
-      nextRequest_(bar.voices.size(), 0),
-      clefSpace_(bar.block->staves.size(), 0.0F) {}
+    : bar_(bar), system_(system), totals_(totals) {}
 
 void SpaceCheck::check(int segment, bool clefsAtStart) {
   repeatTime_ = -1;
@@ -132,9 +137,9 @@ SpaceCheck::NoteNeeds SpaceCheck::needsOf(int segment, int event, bool clefsAtSt
   needs.atRepeat = nearlyEqual(at.time, repeatTime_);
   needs.atKeyChange = nearlyEqual(at.time, keyTime_);
 
-  if (previous && hasAfterGrace(*previous)) needs.groups.push_back(previous->graceAfter());
-  if (note.graceBefore()) needs.groups.push_back(note.graceBefore());
-  needs.graces = !needs.groups.empty();
+  if (previous && hasAfterGrace(*previous)) needs.addGraces(previous->graceAfter());
+  if (GraceGroup* before = note.graceBefore()) needs.addGraces(before);
+  needs.graces = needs.graceGroupCount > 0;
   needs.clef = clefsAtStart && note.clefChange.has_value();
 
   if (previous) {
@@ -168,7 +173,7 @@ void SpaceCheck::checkEvent(int segment, int event, bool clefsAtStart) {
     if (note.signs.leftRepeat || note.signs.rightRepeat) repeatTime_ = static_cast<float>(nearest(at.time));
     if (note.keyChange) keyTime_ = static_cast<float>(nearest(at.time));
   }
-  NoteNeeds needs = needsOf(segment, event, clefsAtStart);
+  const NoteNeeds needs = needsOf(segment, event, clefsAtStart);
   if (!needs.any()) return;
 
   const float head = staff.sizeFactor * system_.headWidth;
@@ -182,7 +187,7 @@ void SpaceCheck::checkEvent(int segment, int event, bool clefsAtStart) {
 
   float needed = head;
   float graceNeed = 0;
-  for (GraceGroup* group : needs.groups) {
+  for (GraceGroup* group : needs.groups()) {
     group->distance = graceWidth(*group) * head;
     graceNeed += group->distance + kGraceGap * head;
     if (group->notes.front().accidental) graceNeed += kFirstGraceAccidental * head;
@@ -228,7 +233,7 @@ void SpaceCheck::checkEvent(int segment, int event, bool clefsAtStart) {
     leftReach = static_cast<float>(reach) * kShiftUnit * head;
   }
   needed += leftReach;
-  for (GraceGroup* group : needs.groups) group->distance += leftReach;
+  for (GraceGroup* group : needs.groups()) group->distance += leftReach;
   if (needs.clef) clefSpace += leftReach;
   if (previous && !previous->isChord() && (previous->placed.headOnLeft || previous->side == HeadSide::left)) {
     needed -= head;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "model/bar_layout.h"
+#include "notation/header.h"
 #include "notes/system_state.h"
 #include "tex/output_line.h"
 
@@ -47,11 +49,11 @@ class SpaceCheck {
   BarLayout& bar_;
   const SystemMetrics& system_;
   SystemTotals& totals_;
-  std::vector<Request> requests_;  // in time order, at most one at a time
-  std::vector<int> nextRequest_;   // of each voice
-  std::vector<float> clefSpace_;   // of each staff
-  float repeatTime_ = -1;          // of a mid-bar repeat in the segment being checked
-  float keyTime_ = -1;             // of a key change there
+  std::vector<Request> requests_;               // in time order, at most one at a time
+  std::array<int, kMostVoices> nextRequest_{};  // of each voice
+  std::array<float, kMostVoices> clefSpace_{};  // of each staff; a score has no more staves than voices
+  float repeatTime_ = -1;                       // of a mid-bar repeat in the segment being checked
+  float keyTime_ = -1;                          // of a key change there
 };
 
 }  // namespace kwt
