@@ -187,7 +187,7 @@ std::string plainNoteText(const NoteSite& site, int duration, Pen& pen, FigureDr
   const Dots dots = dotsOf(note, duration);
   std::string text = noteMacro(duration, stem, dots, pen.document);
   const std::size_t pitchStart = text.size();
-  text += pen.pitch.afterMacro(level, middleLine);
+  pen.pitch.appendAfterMacro(text, level, middleLine);
   if (dots == Dots::moved)
     text += movedDotPitch(std::string_view(text).substr(pitchStart), level, middleLine);
   return text;

@@ -11,12 +11,11 @@ constexpr Level kLowestPlainLetter = kMiddleC - 2;
 constexpr int kOctaveOfCapitals = -2;
 
 /// "{'c}", "{``c}": the letter with a mark for each octave that it moves up or down.
-std::string withOctaveMarks(char letter, int change) {
-  std::string text(1, '{');
+void appendWithOctaveMarks(std::string& text, char letter, int change) {
+  text += '{';
   text.append(std::abs(change), change > 0 ? '\'' : '`');
   text += letter;
   text += '}';
-  return text;
 }
 
 }  // namespace
@@ -31,17 +30,36 @@ void PitchText::reset(Level middleLine) {
 }
 
 std::string PitchText::of(Level level, Level middleLine) {
-  const char letter = pitchLetter(level, middleLine);
-  const int change = moveOctaveTo(level);
-  if (change == 0) return {letter};
-  return withOctaveMarks(letter, change);
+  std::string text;
+  appendOf(text, level, middleLine);
+  return text;
 }
 
 std::string PitchText::afterMacro(Level level, Level middleLine) {
+  std::string text;
+  appendAfterMacro(text, level, middleLine);
+  return text;
+}
+
+void PitchText::appendOf(std::string& text, Level level, Level middleLine) {
   const char letter = pitchLetter(level, middleLine);
   const int change = moveOctaveTo(level);
-  if (change == 0) return {' ', letter};
-  return withOctaveMarks(letter, change);
+  if (change == 0) {
+    text += letter;
+  } else {
+    appendWithOctaveMarks(text, letter, change);
+  }
+}
+
+void PitchText::appendAfterMacro(std::string& text, Level level, Level middleLine) {
+  const char letter = pitchLetter(level, middleLine);
+  const int change = moveOctaveTo(level);
+  if (change == 0) {
+    text += ' ';
+    text += letter;
+  } else {
+    appendWithOctaveMarks(text, letter, change);
+  }
 }
 
 int PitchText::moveOctaveTo(Level level) {

@@ -19,6 +19,10 @@ class PitchText {
   /// The same for use right after a macro name, where a bare letter needs a blank before it.
   std::string afterMacro(Level level, Level middleLine);
 
+  /// `of` and `afterMacro`, appended to `text`.
+  void appendOf(std::string& text, Level level, Level middleLine);
+  void appendAfterMacro(std::string& text, Level level, Level middleLine);
+
   /// The octave in force; 0 runs from the a below middle C.
   int octave() const { return octave_; }
 
