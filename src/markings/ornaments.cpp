@@ -1,9 +1,9 @@
 #include "markings/ornaments.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
-#include <vector>
 
 #include "support/numeric.h"
 #include "support/text.h"
@@ -243,17 +243,21 @@ int stemAllowance(const Note& note, const OrnamentedHead& head, Stem stem) {
 std::string ornamentText(std::span<const Ornament> ornaments, const NoteSite& site,
                          const OrnamentedHead& head, PitchText& pitch) {
   const Note& note = site.note();
-  // Each ornament goes to its place in the order at once, after those of the same place: a note has few, and
-  // sorting them afterwards would ask for a buffer every time.
-  std::vector<const Ornament*> inOrder;
-  inOrder.reserve(ornaments.size());
+  // Each ornament goes to its place in the order at once, after those of the same place. A head has at most
+  // one ornament of each kind, so room for one of each holds them all.
+  std::array<const Ornament*, kOrnamentKindCount> room{};
+  int count = 0;
   for (const Ornament& ornament : ornaments) {
     if (head.dotTakesRightParenthesis && ornament.kind == OrnamentKind::rightParenthesis) continue;
-    const auto place = std::upper_bound(
-        inOrder.begin(), inOrder.end(), placeInOrder(ornament),
+    const Ornament** const end = room.data() + count;
+    const Ornament** const place = std::upper_bound(
+        room.data(), end, placeInOrder(ornament),
         [](OrnamentKind kind, const Ornament* placed) { return kind < placeInOrder(*placed); });
-    inOrder.insert(place, &ornament);
+    std::move_backward(place, end, end + 1);
+    *place = &ornament;
+    ++count;
   }
+  const std::span<const Ornament* const> inOrder(room.data(), count);
   const Placement at{
       .level = head.level,
       .middleLine = site.middleLine(),

@@ -32,6 +32,9 @@ enum class OrnamentKind : std::uint8_t {
   leftParenthesis,   // "("
 };
 
+/// The number of kinds: one more than the last above.
+inline constexpr int kOrnamentKindCount = static_cast<int>(OrnamentKind::leftParenthesis) + 1;
+
 /// "es", "ef" and "en": an accidental set above the note by the editor.
 inline bool isEditorialAccidental(OrnamentKind kind) {
   return kind == OrnamentKind::editorialSharp || kind == OrnamentKind::editorialFlat ||
