@@ -179,9 +179,10 @@ void BarWriting::writeNote(int segment, int event, float& now) {
   if (note.arpeggioOnMainNote) arpeggios_.addEnd(site, note.level, pen_.line);
   writer_.beams_.open(site, segment);
   if (note.isChord()) placeChordAccidentals(site, writer_.console_);
-  const std::optional<Level> slurLevel = writer_.slurs_->write(site, pen_);
+  const std::optional<Level> slurLevel =
+      note.slurs.empty() ? std::nullopt : writer_.slurs_->write(site, pen_);
   writeGracesBefore(site);
-  startAfterGraceSlur(site, writer_.slurs_, pen_);
+  if (!note.graces.empty()) startAfterGraceSlur(site, writer_.slurs_, pen_);
   if (!note.dynamics.empty()) writer_.dynamics_.write(site, pen_);
   writeChordNotes(site);
   writeBreath(note);
@@ -191,7 +192,7 @@ void BarWriting::writeNote(int segment, int event, float& now) {
   writeStemLength(site);
   if (!writeNoteItself(site, segment, now)) return;
   writeShiftEnds(note.spacing, pen_.line);
-  writeGraceAfter(site, segment);
+  if (!note.graces.empty()) writeGraceAfter(site, segment);
   now += bar_.segments[segment].step;
 }
 
