@@ -157,9 +157,12 @@ void BarWriting::writeVoice(int segment, int voice) {
   const Segment& range = bar_.segments[segment];
   float now = range.start;
   bool first = true;
-  for (int event = range.firstEvent; event <= range.lastEvent; ++event) {
-    if (bar_.events[event].voice != voice) continue;
-    if (first) pen_.pitch.reset(bar_.noteOf(bar_.events[event]).placed.middleLine);
+  // The notes of a voice come in the order of their events.
+  for (const Note& note : bar_.voices[voice].notes) {
+    const int event = note.placed.event;
+    if (event > range.lastEvent) break;
+    if (event < range.firstEvent) continue;
+    if (first) pen_.pitch.reset(note.placed.middleLine);
     first = false;
     writeNote(segment, event, now);
   }
