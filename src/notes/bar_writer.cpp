@@ -39,18 +39,14 @@ class BarWriting {
         totals_(totals),
         space_(bar, system, totals),
         arpeggios_(system.staffDistance),
-        voices_(bar.voices.size()) {}
+        voices_(*writer.voiceWritings_) {
+    voices_.assign(bar.voices.size(), {});
+  }
 
   BarEnd write();
 
  private:
-  /// What the bar writer keeps of a voice while the bar is written.
-  struct VoiceWriting {
-    std::optional<std::string> centredRest;  // a whole-bar rest, written after the bar
-    bool fermataOnCentredRest = false;
-    float afterGracePoints = 0;
-    float afterGraceSkips = 0;
-  };
+  using VoiceWriting = BarWriter::VoiceWriting;
 
   void writeSegment(int segment);
   void writeVoice(int segment, int voice);
@@ -86,7 +82,7 @@ class BarWriting {
   SystemTotals& totals_;
   SpaceCheck space_;
   ArpeggioWriter arpeggios_;
-  std::vector<VoiceWriting> voices_;
+  std::vector<VoiceWriting>& voices_;  // the writer's room, refilled for each bar
   bool clefsAtSegmentStart_ = false;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "interpret/score_state.h"
@@ -64,13 +66,22 @@ class BarWriter {
  private:
   friend class BarWriting;
 
+  /// What the bar writer keeps of a voice while a bar is written.
+  struct VoiceWriting {
+    std::optional<std::string> centredRest;  // a whole-bar rest, written after the bar
+    bool fermataOnCentredRest = false;
+    float afterGracePoints = 0;
+    float afterGraceSkips = 0;
+  };
+
   Outside<ScoreState> state_;
   Outside<SlurWriter> slurs_;
   Outside<Console> console_;
   Pen pen_;
   DynamicsWriter dynamics_;
   BeamWriter beams_;
-  std::array<int, 2> nextFigure_{};  // of each figure line, in the block
+  std::array<int, 2> nextFigure_{};                   // of each figure line, in the block
+  Scratch<std::vector<VoiceWriting>> voiceWritings_;  // of the bar being written
 };
 
 }  // namespace kwt
