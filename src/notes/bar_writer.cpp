@@ -174,7 +174,7 @@ void BarWriting::writeNote(int segment, int event, float& now) {
   space_.placeAsks(at.voice, now, bar_.segments[segment].start, pen_.line);
   writeFiguresAt(site, now);
   writeClefAtNote(site);
-  writeLiteral(note);
+  if (!note.literal.empty()) writeLiteral(note);
   if (note.arpeggioOnMainNote) arpeggios_.addEnd(site, note.level, pen_.line);
   writer_.beams_.open(site, segment);
   if (note.isChord()) placeChordAccidentals(site, writer_.console_);
@@ -185,7 +185,7 @@ void BarWriting::writeNote(int segment, int event, float& now) {
   if (!note.dynamics.empty()) writer_.dynamics_.write(site, pen_);
   writeChordNotes(site);
   writeBreath(note);
-  writeOrnamentsOf(site, slurLevel);
+  if (!note.ornaments.empty()) writeOrnamentsOf(site, slurLevel);
   writeAccidental(site);
   writeDotShifts(site);
   writeStemLength(site);
@@ -248,7 +248,6 @@ void BarWriting::writeClefAtNote(const NoteSite& site) {
 }
 
 void BarWriting::writeLiteral(const Note& note) {
-  if (note.literal.empty()) return;
   if (countOf(note.literal) <= kLongestInlineLiteral) {
     pen_.line.add(note.literal);
     return;
@@ -283,7 +282,6 @@ bool BarWriting::isCentredRest(const Note& note) const {
 
 void BarWriting::writeOrnamentsOf(const NoteSite& site, std::optional<Level> slurLevel) {
   const Note& note = site.note();
-  if (note.ornaments.empty()) return;
   VoiceWriting& voice = voices_[site.voiceIndex];
   const bool onlyDotMove = note.isDotted() && !note.isRest && countOf(note.ornaments) == 1 &&
                            note.hasOrnament(OrnamentKind::rightParenthesis);
