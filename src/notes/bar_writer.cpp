@@ -26,6 +26,16 @@ constexpr int kLongestInlineLiteral = 70;
 /// Twentieths of a head by which a head set left of its stem takes its accidental along.
 constexpr int kLeftHeadShiftUnits = 20;
 
+namespace {
+
+/// Graces before a note are its own or those carried from the note before, so one of the two has graces.
+bool mayHaveGracesBefore(const NoteSite& site) {
+  const Note* previous = site.previous();
+  return !site.note().graces.empty() || (previous != nullptr && !previous->graces.empty());
+}
+
+}  // namespace
+
 /// Writes one bar: a notes block for each segment, and what belongs to the bar as a whole.
 class BarWriting {
  public:
@@ -180,7 +190,7 @@ void BarWriting::writeNote(int segment, int event, float& now) {
   if (note.isChord()) placeChordAccidentals(site, writer_.console_);
   const std::optional<Level> slurLevel =
       note.slurs.empty() ? std::nullopt : writer_.slurs_->write(site, pen_);
-  writeGracesBefore(site);
+  if (mayHaveGracesBefore(site)) writeGracesBefore(site);
   if (!note.graces.empty()) startAfterGraceSlur(site, writer_.slurs_, pen_);
   if (!note.dynamics.empty()) writer_.dynamics_.write(site, pen_);
   writeChordNotes(site);
