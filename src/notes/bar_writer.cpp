@@ -186,7 +186,7 @@ void BarWriting::writeNote(int segment, int event, float& now) {
   writeClefAtNote(site);
   if (!note.literal.empty()) writeLiteral(note);
   if (note.arpeggioOnMainNote) arpeggios_.addEnd(site, note.level, pen_.line);
-  writer_.beams_.open(site, segment);
+  if (!site.barVoice().beams.empty()) writer_.beams_.open(site, segment);
   if (note.isChord()) placeChordAccidentals(site, writer_.console_);
   const std::optional<Level> slurLevel =
       note.slurs.empty() ? std::nullopt : writer_.slurs_->write(site, pen_);
@@ -346,9 +346,11 @@ void BarWriting::writeStemLength(const NoteSite& site) {
 /// with it.
 bool BarWriting::writeNoteItself(NoteSite& site, int segment, float& now) {
   Note& note = site.note();
-  if (std::optional<std::string> text = writer_.beams_.noteText(site, segment)) {
-    addAtHead(note, *text, pen_.line);
-    return true;
+  if (!site.barVoice().beams.empty()) {
+    if (std::optional<std::string> text = writer_.beams_.noteText(site, segment)) {
+      addAtHead(note, *text, pen_.line);
+      return true;
+    }
   }
   if (isCentredRest(note)) {
     voices_[site.voiceIndex].centredRest = plainNoteText(site, note.duration, pen_, totals_.figureDrops);

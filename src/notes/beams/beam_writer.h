@@ -12,8 +12,8 @@
 namespace kwt {
 
 /// Writes beams, tuplet numbers and brackets, two-note tremolos, and the notes under them. It lives for a
-/// pass, because a jumped beam can cross a bar line. For each note the bar writer calls `open`, and later
-/// `noteText`.
+/// pass, because a jumped beam can cross a bar line. For each note of a voice with beam groups in the bar,
+/// the bar writer calls `open`, and later `noteText`; the other voices have nothing for it.
 class BeamWriter {
  public:
   BeamWriter(bool tupletPackage, Pen& pen) : tupletPackage_(tupletPackage), pen_(pen) {}
