@@ -2,6 +2,7 @@
 #include <tuple>
 
 #include "harness.h"
+#include "notation/header.h"
 
 // Bars written from whole scores.
 
@@ -22,6 +23,23 @@ TEST(WrittenBars, NotesRestsAndAccidentals) {
        "\\stemlength{ 6.0}\\qu g\\stemlength{ 6.0}\\qu{'a}\\en% Bar count "
        "2\n\\xbar\n\\pnotes{2.83}\\ql{'c}\\ql d"},
   });
+}
+
+TEST(WrittenBars, AsManyLinesOfMusicAsAScoreMayHaveAreAllWritten) {
+  // Twenty-four lines: a staff for each, or two on each of twelve staves.
+  std::string oneOnEach;
+  std::string twoOnEach;
+  for (int staff = 0; staff < kMostVoices; ++staff) oneOnEach += "cs0 /\n";
+  for (int staff = 0; staff < kMostVoices / 2; ++staff) twoOnEach += "cs0 //\ncs0 /\n";
+  for (const auto& [music, staves] :
+       {std::tuple{oneOnEach, kMostVoices}, std::tuple{twoOnEach, kMostVoices / 2}}) {
+    const Outcome outcome = compile(music, {.clefs = std::string(staves, 't')});
+    ASSERT_EQ(outcome.status, 0) << outcome.console();
+    const std::string bars = outcome.barsTex();
+    int notes = 0;
+    for (std::size_t at = bars.find("\\wh"); at != std::string::npos; at = bars.find("\\wh", at + 1)) ++notes;
+    EXPECT_EQ(notes, kMostVoices) << bars;
+  }
 }
 
 TEST(WrittenBars, BeamsOpenAndClose) {
