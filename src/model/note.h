@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,8 +46,8 @@ struct NoteOptions : HeadOptions {
   bool dottedInTuplet = false;      // "d" inside a tuplet: takes half of the next note's time
   bool accidentalsInOrder = false;  // "Ao": a chord's accidentals are placed in the order of the input
   std::optional<Stem> stem;         // "u", "l"
+  std::int8_t tremoloStrokes = 0;   // "T3": the scanner takes a digit 1 to 4
   std::optional<int> restOffset;    // "r+2": steps; also the height chosen for the rest under "AK"
-  int tremoloStrokes = 0;           // "T3"
 
   bool operator==(const NoteOptions& other) const = default;
 };

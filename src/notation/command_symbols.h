@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,7 +108,9 @@ struct MovementCommand {
 struct LineBreakCommand {
   int system = 0;                   // from 1
   std::optional<float> shortWidth;  // "S.8": the system is set in a box of this share of the line
-  std::optional<MovementCommand> movement;
+  /// A rare and large part, kept apart so that it does not set the size of every symbol. Nothing changes it
+  /// once scanned, so copies of the command may share it.
+  std::shared_ptr<const MovementCommand> movement;
 };
 
 /// "LC.5", "LC.5n": the last short system closes, and a coda of this share of the line follows.

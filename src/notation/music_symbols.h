@@ -13,18 +13,20 @@
 namespace kwt {
 
 /// A pitch as written. With an octave the level is that of the letter in it; without one it is the letter
-/// nearest to the level before, moved by whole octaves.
+/// nearest to the level before, moved by whole octaves. A symbol ends within its line of at most 128
+/// columns, so it holds fewer than 128 octave signs.
 struct WrittenPitch {
   char letter = 'c';
-  std::optional<int> octave;  // with the signs that count against it: "c44+" is in octave 5
-  int octaveShift = 0;  // "+" and "-", when there is no octave digit: "c+" is an octave above the nearest
+  std::optional<std::int16_t> octave;  // with the signs that count against it: "c44+" is in octave 5
+  /// "+" and "-", when there is no octave digit: "c+" is an octave above the nearest.
+  std::int16_t octaveShift = 0;
 };
 
 /// "L2", "S2", "L2:", "L:" on a note.
 struct StemChange {
-  /// Half steps longer: 2n for "Ln", −2n for "Sn".
+  /// Half steps longer: 2n for "Ln", −2n for "Sn"; the scanner allows no n above 20 for "L" and 4 for "S".
   /// Nothing for "L:": the length of the note before, which ends the sticky length.
-  std::optional<int> halfSteps;
+  std::optional<std::int8_t> halfSteps;
   bool startsSticky = false;  // "L2:": the later notes take the same length, up to an "L:"
 };
 
@@ -37,16 +39,16 @@ enum class PairRole : std::uint8_t {
 };
 
 /// A note or a rest. Each note of a dotted pair or a tuplet is a symbol of its own.
+/// A multibar rest "rm12" is a rest that lasts its bar; the block holds the bars that it stands for.
 struct NoteSymbol {
   WrittenPitch pitch;  // of a note only
   NoteOptions options;
   std::optional<StemChange> stemChange;
-  int durationCode = 0;  // the digit in force: given here, or carried from the note before
-  bool dotted = false;   // "d", "dd"
+  std::int8_t durationCode = 0;  // the digit in force: given here, or carried from the note before
+  bool dotted = false;           // "d", "dd"
   PairRole pair = PairRole::none;
-  int duration = 0;                 // in a tuplet the last note has the total, and the others 0
-  bool endsBar = false;             // the voice reaches a bar line with it
-  std::optional<int> multibarRest;  // "rm12": the bars that it stands for
+  bool endsBar = false;  // the voice reaches a bar line with it
+  int duration = 0;      // in a tuplet the last note has the total, and the others 0
 };
 
 /// The "x3…" of a lead note; it stands right before that note. The tuplet runs up to the first note that has

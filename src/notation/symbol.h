@@ -25,4 +25,9 @@ struct Symbol {
   SourcePosition position;  // of its first character
 };
 
+// Every symbol of the score is kept to the end of the run, and most of them are notes: each byte here costs
+// some ten thousand in a large score, in memory that is fresh to the process. The size is set by
+// `NoteSymbol`.
+static_assert(sizeof(Symbol) <= 104, "a symbol has grown: keep rare and large parts out of the common size");
+
 }  // namespace kwt

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -56,7 +57,8 @@ struct Pass {
   Interpreter interpreter;
 };
 
-inline NoteSymbol note(char letter, int duration, std::optional<int> octave = {}, int octaveShift = 0) {
+inline NoteSymbol note(char letter, int duration, std::optional<std::int16_t> octave = {},
+                       std::int16_t octaveShift = 0) {
   return {.pitch = {letter, octave, octaveShift}, .duration = duration};
 }
 

@@ -1,6 +1,8 @@
 // What titles, headings, page numbers, line breaks and movements leave for the writers, and the lines that
 // they write at once.
 
+#include <memory>
+
 #include "interpret/interpret_fixture.h"
 
 namespace kwt {
@@ -72,8 +74,9 @@ TEST(LineBreakCommands, ShortSystemsAndCodasAreAskedFor) {
 TEST(MovementCommands, AMovementWaitsForTheNextSystemAndClearsOrWritesTheNames) {
   const Score score = scoreWith("tt");
   Pass pass(score);
-  pass.block({LineBreakCommand{
-      .system = 5, .movement = MovementCommand{.gap = 3, .indent = 0.15F, .continuesBarNumbers = true}}});
+  pass.block({LineBreakCommand{.system = 5,
+                               .movement = std::make_shared<const MovementCommand>(MovementCommand{
+                                   .gap = 3, .indent = 0.15F, .continuesBarNumbers = true})}});
   ASSERT_TRUE(pass.state.movement.pending.has_value());
   EXPECT_EQ(pass.state.movement.pending->gap, 3);
   EXPECT_EQ(pass.state.movement.pending->indent, 0.15F);
@@ -81,7 +84,9 @@ TEST(MovementCommands, AMovementWaitsForTheNextSystemAndClearsOrWritesTheNames) 
   EXPECT_EQ(pass.tex(), "\\setname1{}%\n\\setname2{}%\n");
 
   Pass named(score);
-  named.block({LineBreakCommand{.system = 5, .movement = MovementCommand{.showsNames = true}}});
+  named.block({LineBreakCommand{
+      .system = 5,
+      .movement = std::make_shared<const MovementCommand>(MovementCommand{.showsNames = true})}});
   EXPECT_EQ(named.tex(), "\\setname1{Instrument 1}%\n\\setname2{Instrument 2}%\n");
 }
 
@@ -89,9 +94,10 @@ TEST(MovementCommands, ANewInstrumentListSetsUpItsStavesAtOnce) {
   // Instrument 1 has two staves, instruments 2 and 3 one each; the movement keeps 1 and 3.
   const Score score = scoreWith("tbtt", {2, 1, 1});
   Pass pass(score);
-  const MovementCommand movement{.showsNames = true,
-                                 .instruments = std::vector<int>{0, 2},
-                                 .clefs = {Clef::treble, Clef::bass, Clef::treble}};
+  const auto movement = std::make_shared<const MovementCommand>(
+      MovementCommand{.showsNames = true,
+                      .instruments = std::vector<int>{0, 2},
+                      .clefs = {Clef::treble, Clef::bass, Clef::treble}});
   const Block& block =
       pass.block({LineBreakCommand{.system = 2, .movement = movement}, barEnd(note('c', 64, 4)), voiceEnd(),
                   barEnd(note('c', 64, 3)), voiceEnd(), barEnd(note('c', 64, 4)), voiceEnd()});
@@ -109,8 +115,8 @@ TEST(MovementCommands, GoingFromOneStaffToSeveralOrBackSwitchesTheStartRule) {
   const Score score = scoreWith("tt");
   Pass pass(score);
   const auto toInstruments = [](std::vector<int> instruments, std::vector<Clef> clefs) {
-    return LineBreakCommand{
-        .movement = MovementCommand{.instruments = std::move(instruments), .clefs = std::move(clefs)}};
+    return LineBreakCommand{.movement = std::make_shared<const MovementCommand>(MovementCommand{
+                                .instruments = std::move(instruments), .clefs = std::move(clefs)})};
   };
   pass.block({toInstruments({1}, {Clef::alto})});
   EXPECT_EQ(pass.tex().substr(0, 13), "\\nostartrule\n");

@@ -201,7 +201,7 @@ void scanLineBreak(ScanContext& context, const Header& header) {
   if (reader.current() != ' ' && reader.current() != 'M')
     reader.fail("Illegal character in linebreak symbol!");
   if (reader.current() == 'M') {
-    command.movement = readMovement(context, header);
+    command.movement = std::make_shared<const MovementCommand>(readMovement(context, header));
     lineBreak.movementIndent = movementIndent(settings, *command.movement, header);
   }
   lineBreak.staffCount = context.timing.staffCount();

@@ -1,6 +1,7 @@
 #include "notation/notes/note_scanner.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "notation/notes/accidentals.h"
 #include "notation/notes/tuplet_scanner.h"
@@ -229,9 +230,9 @@ void NoteReader::readStemChange(char kind) {
   // half steps shorter, not three.
   constexpr float kNormalQuarters = 4.0F;
   constexpr auto kNormalHalfSteps = static_cast<int>(2 * kNormalQuarters);
-  StemChange change{.halfSteps =
+  StemChange change{.halfSteps = static_cast<std::int8_t>(
                         nearest(2 * (kind == 'L' ? kNormalQuarters + amount : kNormalQuarters - amount)) -
-                        kNormalHalfSteps};
+                        kNormalHalfSteps)};
   if (reader_.current() == ':') {
     if (context_.state.stickyStem) reader_.fail("Turned on sticky stemshrinks when already on!");
     context_.state.stickyStem = true;
@@ -245,10 +246,8 @@ void NoteReader::readStemChange(char kind) {
 void NoteReader::readMultibarRest() {
   context_.timing.startMultibarRest();
   if (!isOneOf(reader_.next(), "123456789")) reader_.fail(R"(Expected an integer after "rm"!)");
-  const int count = nearest(reader_.number());
-  context_.timing.countMultibarRest(count);
+  context_.timing.countMultibarRest(nearest(reader_.number()));
   if (reader_.current() != ' ') reader_.fail(R"(Illegal character after "rm"!)");
-  note_.multibarRest = count;
 }
 
 void NoteReader::readAccidentalMark() {
@@ -269,7 +268,7 @@ void NoteReader::failIllegal(char found) {
 /// The duration that the note takes in its voice, before any pair is made of it.
 int durationOf(ScanContext& context, const NoteSymbol& note) {
   const Timing& timing = context.timing;
-  if (timing.inMultibarBar() || note.multibarRest) return timing.barLength();
+  if (timing.inMultibarBar()) return timing.barLength();
   int duration = durationOfCurrentCode(context.state, note.dotted);
   if (note.options.doubleDotted) duration = duration * 7 / 6;
   if (note.pair == PairRole::dottedFirst) duration = duration * 3 / 2;
