@@ -42,24 +42,14 @@ void addEvent(std::vector<Event>& events, const Event& event) {
   events.push_back(event);
 }
 
-/// How far the merge has come in one voice's notes of the bar.
-struct VoiceProgress {
-  std::span<const TimedNote> notes;
-  int taken = 0;
-  std::optional<float> nextStart;  // empty once the voice has no more notes in the bar
-};
-
-/// All notes of the bar in time order; notes that start together follow the order of the voices.
-std::vector<Event> mergedEvents(const BlockRhythm& rhythm, int bar, int length) {
-  std::vector<VoiceProgress> voices;
-  voices.reserve(rhythm.voices.size());
-  std::size_t noteCount = 0;
-  for (const VoiceRhythm& voice : rhythm.voices) {
-    voices.push_back({notesOfBar(voice, bar)});
-    noteCount += voices.back().notes.size();
-  }
-  std::vector<Event> events;
-  events.reserve(noteCount);
+/// Fills `room.events` with all notes of the bar in time order; notes that start together follow the order of
+/// the voices.
+void mergeEvents(const BlockRhythm& rhythm, int bar, int length, MeasuringRoom& room) {
+  std::vector<VoiceProgress>& voices = room.voices;
+  std::vector<Event>& events = room.events;
+  voices.clear();
+  events.clear();
+  for (const VoiceRhythm& voice : rhythm.voices) voices.push_back({notesOfBar(voice, bar)});
   const auto take = [&](int voice, int note, float time) {
     VoiceProgress& progress = voices[voice];
     const float duration = spacingDurationOf(progress.notes, voice, note);
@@ -78,7 +68,7 @@ std::vector<Event> mergedEvents(const BlockRhythm& rhythm, int bar, int length) 
       const std::optional<float> start = voices[voice].nextStart;
       if (start && (!earliest || *start < *voices[*earliest].nextStart)) earliest = voice;
     }
-    if (!earliest) return events;
+    if (!earliest) return;
     take(*earliest, voices[*earliest].taken + 1, *voices[*earliest].nextStart);
   }
 }
@@ -158,8 +148,9 @@ void addRun(BarWidth& width, const Run& run, const std::vector<Event>& events, i
 
 }  // namespace
 
-BarWidth measureBar(const BlockRhythm& rhythm, int bar, int length) {
-  const std::vector<Event> events = mergedEvents(rhythm, bar, length);
+BarWidth measureBar(const BlockRhythm& rhythm, int bar, int length, MeasuringRoom& room) {
+  mergeEvents(rhythm, bar, length, room);
+  const std::vector<Event>& events = room.events;
   BarWidth width;
   if (events.empty()) return width;
 

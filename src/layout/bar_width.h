@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "model/bar_layout.h"
 #include "notation/rhythm.h"
 
 namespace kwt {
@@ -26,8 +28,22 @@ struct BarWidth {
   float width() const { return skips + barSkip; }
 };
 
+/// How far the merge of a bar's voices has come in one voice's notes.
+struct VoiceProgress {
+  std::span<const TimedNote> notes;
+  int taken = 0;
+  std::optional<float> nextStart;  // empty once the voice has no more notes in the bar
+};
+
+/// The working room of measuring, which each bar fills afresh. Kept from one bar to the next, it spares
+/// making its lists again for every bar of the piece.
+struct MeasuringRoom {
+  std::vector<VoiceProgress> voices;
+  std::vector<Event> events;  // all notes of the bar in time order
+};
+
 /// Measures bar `bar` of a block, `length` sixty-fourths long: the notes of all voices merged in time
 /// order, cut into runs of one step and one squeeze. Stops at more than 600 notes.
-BarWidth measureBar(const BlockRhythm& rhythm, int bar, int length);
+BarWidth measureBar(const BlockRhythm& rhythm, int bar, int length, MeasuringRoom& room);
 
 }  // namespace kwt

@@ -42,13 +42,14 @@ class BarProgress {
 MeasuredScore scanAndMeasure(Source& source, Console& console, bool verbose) {
   MeasuredScore measured;
   BarProgress progress(console, verbose);
+  MeasuringRoom room;
   const auto measureBlock = [&](const ScannedBlock& block, const BlockRhythm& rhythm) {
     progress.startBlock(block, rhythm);
     for (int bar = 0; bar < countOf(block.barLengths); ++bar) {
       const std::optional<MultibarRest>& rest = block.multibarRest;
       progress.showBar(countOf(measured.bars), rest && rest->bar == bar, rest ? rest->count : 0);
 
-      BarWidth& width = measured.bars.emplace_back(measureBar(rhythm, bar, block.barLengths[bar]));
+      BarWidth& width = measured.bars.emplace_back(measureBar(rhythm, bar, block.barLengths[bar], room));
       if (bar < countOf(rhythm.bars)) width.extras = rhythm.bars[bar];
       width.barSkip = rhythm.barSkip;
     }

@@ -24,6 +24,12 @@ BlockRhythm oneBar(std::initializer_list<std::vector<int>> voices) {
   return rhythm;
 }
 
+/// Measures with a room of its own.
+BarWidth measureBar(const BlockRhythm& rhythm, int bar, int length) {
+  MeasuringRoom room;
+  return kwt::measureBar(rhythm, bar, length, room);
+}
+
 MATCHER_P3(IsCategory, step, squeeze, count, "") {
   return arg.step == step && arg.squeeze == squeeze && arg.count == count;
 }
@@ -71,6 +77,15 @@ TEST(BarWidthTest, LaterBarsStartAfterTheBarEndsOfEachVoice) {
   BlockRhythm rhythm = oneBar({{64, 32, 32}});
   rhythm.voices[0].barEnds = {1, 3};
   EXPECT_THAT(measureBar(rhythm, 1, 64).categories, ElementsAre(IsCategory(32, 1, 2)));
+}
+
+TEST(BarWidthTest, EachBarFillsTheRoomAfresh) {
+  // A bar of three voices and many notes, and then a bar of one voice with fewer.
+  MeasuringRoom room;
+  kwt::measureBar(oneBar({{8, 8, 8, 8, 8, 8, 8, 8}, {4, 4, 4, 4, 16, 32}, {64}}), 0, 64, room);
+  const BarWidth width = kwt::measureBar(oneBar({{32, 16, 16}}), 0, 64, room);
+  EXPECT_THAT(width.categories, ElementsAre(IsCategory(32, 1, 1), IsCategory(16, 1, 2)));
+  EXPECT_EQ(width.shortestStep, 16);
 }
 
 TEST(BarWidthTest, BarTakesAtMost600Notes) {
