@@ -17,8 +17,4 @@ float squeezeFactor(std::span<const Event> events, int first, float span) {
   return span / shortest;
 }
 
-float gapAfter(std::span<const Event> events, int event) {
-  return event + 1 < countOf(events) ? events[event + 1].time - events[event].time : events[event].duration;
-}
-
 }  // namespace kwt

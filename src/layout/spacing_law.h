@@ -71,7 +71,11 @@ std::optional<float> spacingDuration(const Notes& notes, int index) {
 /// order, each with its spacing duration.
 float squeezeFactor(std::span<const Event> events, int first, float span);
 
-/// The time from event `event` to the next; the last event's is its own duration.
-float gapAfter(std::span<const Event> events, int event);
+/// The time from event `event` to the next; the last event's is its own duration. Asked for again and again
+/// while a bar is cut into runs, so it is made inline.
+inline float gapAfter(std::span<const Event> events, int event) {
+  return event + 1 < static_cast<int>(events.size()) ? events[event + 1].time - events[event].time
+                                                     : events[event].duration;
+}
 
 }  // namespace kwt
