@@ -72,6 +72,11 @@ char NoteReader::readOptions(char letter) {
   before_ = letter;
   while (true) {
     const char option = reader_.next();
+    // Asked first, as one of them ends every note.
+    if (option == ' ' || option == '.' || option == ',' || option == 'x') {
+      if (note_.options.accidental) note_.options.accidental->cautionary = note_.options.cautionary;
+      return option;
+    }
     if (isDigit(option)) {
       readDigit(option);
     } else if (option == 'd') {
@@ -106,9 +111,6 @@ char NoteReader::readOptions(char letter) {
       if (!note_.options.isRest) reader_.fail(R"(The option "m" only works with "r" (rest)!)");
       readMultibarRest();
       return ' ';
-    } else if (option == 'x' || option == '.' || option == ',' || option == ' ') {
-      if (note_.options.accidental) note_.options.accidental->cautionary = note_.options.cautionary;
-      return option;
     } else if (option == 'o') {
       if (!note_.options.isRest) reader_.fail(R"("o","L" options only legal for rest, not note!)");
       note_.options.uncentred = true;
