@@ -203,6 +203,7 @@ void MusicScanner::endBlock() {
   state_.keyChangeGiven = false;
   blockStarted_ = false;
   onBlock_(block, rhythm);
+  timing_.reuseLists(std::move(rhythm));
 }
 
 /// The input should end with a "/" or a comment line. Returns whether the scan goes on.

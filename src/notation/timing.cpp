@@ -1,5 +1,7 @@
 #include "notation/timing.h"
 
+#include <utility>
+
 #include "support/number_format.h"
 #include "support/numeric.h"
 
@@ -143,7 +145,16 @@ void Timing::startNextStaff() {
 }
 
 void Timing::startVoice(int staff, bool isSecond, int number) {
-  voices_.push_back({.staff = staff, .isSecond = isSecond, .number = number});
+  VoiceState& started =
+      voices_.emplace_back(VoiceState{.staff = staff, .isSecond = isSecond, .number = number});
+  if (!spareLists_.empty()) {
+    VoiceRhythm& spare = spareLists_.back();
+    started.notes = std::move(spare.notes);
+    started.notes.clear();
+    started.barEnds = std::move(spare.barEnds);
+    started.barEnds.clear();
+    spareLists_.pop_back();
+  }
   if (firstBlock_ && pickupLength_ != 0) barLength_ = pickupLength_;
   updateBarNumber();
 }
@@ -176,6 +187,10 @@ BlockRhythm Timing::finishBlock(ScannedBlock& block) {
   voices_.clear();
   startVoice(0, false, 1);
   return rhythm;
+}
+
+void Timing::reuseLists(BlockRhythm&& measured) {
+  for (VoiceRhythm& voice : measured.voices) spareLists_.push_back(std::move(voice));
 }
 
 bool Timing::inMultibarBar() const {

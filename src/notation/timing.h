@@ -93,6 +93,10 @@ class Timing {
   /// block.
   BlockRhythm finishBlock(ScannedBlock& block);
 
+  /// Takes back the lists of a block that the layout has measured: the voices of the blocks to come fill them
+  /// again, rather than growing new ones note by note.
+  void reuseLists(BlockRhythm&& measured);
+
   /// "rm": the voice's next bar is the block's multibar rest. Every staff gives it, with one count.
   void startMultibarRest();
   void countMultibarRest(int count);
@@ -128,6 +132,7 @@ class Timing {
   int staffCount_ = 0;
   int staff_ = 0;
   std::vector<VoiceState> voices_;
+  std::vector<VoiceRhythm> spareLists_;  // given back by `reuseLists`, for the next voices to start with
   std::vector<BarExtras> bars_;
   int barsBeforeBlock_ = 0;
   int barNumberOffset_ = 0;  // a pickup is bar 0, and a multibar rest counts all its bars

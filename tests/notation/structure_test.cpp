@@ -62,6 +62,24 @@ TEST(VoiceLines, OpenASecondVoiceWithAnyCharacterRightAfterTheSlash) {
       {{"c0 //\nd0 //\ne0 /", "line 6, bar 2, column 5: Cannot have more than 2 lines of music on a staff"}});
 }
 
+TEST(VoiceLines, GiveEachBlockOnlyTheirOwnNotesAndBars) {
+  // Three voices, then two with fewer notes, then three again: the lists of each block start empty.
+  const Scanned scanned =
+      scan("c8 d e f g a b c //\nc2 d /\nc0 /\nc0 /\nd2 e /\nc4 d e f //\nc0 /\nd2 e /", kTwoStaves);
+  ASSERT_EQ(countOf(scanned.rhythms), 3);
+  EXPECT_THAT(scanned.durations(0, 0), ElementsAre(8, 8, 8, 8, 8, 8, 8, 8));
+  EXPECT_THAT(scanned.durations(1, 0), ElementsAre(32, 32));
+  ASSERT_EQ(countOf(scanned.rhythms[1].voices), 2);
+  EXPECT_THAT(scanned.durations(0, 1), ElementsAre(64));
+  EXPECT_THAT(scanned.durations(1, 1), ElementsAre(32, 32));
+  EXPECT_THAT(scanned.rhythms[1].voices[1].barEnds, ElementsAre(2));
+  ASSERT_EQ(countOf(scanned.rhythms[2].voices), 3);
+  EXPECT_THAT(scanned.durations(0, 2), ElementsAre(16, 16, 16, 16));
+  EXPECT_THAT(scanned.durations(1, 2), ElementsAre(64));
+  EXPECT_THAT(scanned.durations(2, 2), ElementsAre(32, 32));
+  EXPECT_THAT(scanned.rhythms[2].voices[2].barEnds, ElementsAre(2));
+}
+
 TEST(VoiceLines, EndWithChecksOfWhatIsStillOpen) {
   expectFailures({
       {"[ c8 d e f g a b c /", "Block ended with forced beam open"},
