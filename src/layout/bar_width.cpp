@@ -64,12 +64,16 @@ void mergeEvents(const BlockRhythm& rhythm, int bar, int length, MeasuringRoom& 
   }
   while (true) {
     std::optional<int> earliest;
+    float earliestStart = 0;
     for (int voice = 0; voice < countOf(voices); ++voice) {
-      const std::optional<float> start = voices[voice].nextStart;
-      if (start && (!earliest || *start < *voices[*earliest].nextStart)) earliest = voice;
+      const std::optional<float>& start = voices[voice].nextStart;
+      if (start && (!earliest || *start < earliestStart)) {
+        earliest = voice;
+        earliestStart = *start;
+      }
     }
     if (!earliest) return;
-    take(*earliest, voices[*earliest].taken + 1, *voices[*earliest].nextStart);
+    take(*earliest, voices[*earliest].taken + 1, earliestStart);
   }
 }
 
