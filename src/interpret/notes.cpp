@@ -1,7 +1,7 @@
 // Notes, rests, chord notes and tuplets.
 
 #include <algorithm>
-#include <memory>
+#include <utility>
 
 #include "interpret/interpreter.h"
 #include "support/errors.h"
@@ -99,20 +99,18 @@ void Interpreter::interpret(const NoteSymbol& symbol, const SourcePosition& posi
 /// The note takes what was written for it before its letter, and the next note starts blank.
 void Interpreter::takeUpcoming(Note& note) {
   UpcomingNote& upcoming = cursor_.upcoming;
-  note.tuplet = upcoming.tuplet;
-  note.beam = upcoming.beam;
-  note.signs = std::move(upcoming.signs);
-  note.spacing = upcoming.spacing;
-  note.clefChange = upcoming.clefChange;
-  note.opensClefSegment = upcoming.opensClefSegment;
-  note.keyChange = upcoming.keyChange;
-  // Most notes have no marks before them: only a list that holds something changes hands.
-  if (!upcoming.slurs.empty()) note.slurs = std::move(upcoming.slurs);
-  if (!upcoming.graces.empty()) note.graces = std::move(upcoming.graces);
-  if (!upcoming.literal.empty()) note.literal = std::move(upcoming.literal);
-  // Made afresh in place: assigning `{}` would build a blank one besides and move each member over.
-  std::destroy_at(&upcoming);
-  std::construct_at(&upcoming);
+  // Most notes have nothing written before them: only what holds something changes hands, and only what
+  // changed hands is left blank.
+  if (upcoming.tuplet) note.tuplet = std::exchange(upcoming.tuplet, std::nullopt);
+  if (upcoming.beam != BeamMarks{}) note.beam = std::exchange(upcoming.beam, {});
+  if (upcoming.signs != BarSigns{}) note.signs = std::exchange(upcoming.signs, {});
+  if (upcoming.spacing != UserSpacing{}) note.spacing = std::exchange(upcoming.spacing, {});
+  if (upcoming.clefChange) note.clefChange = std::exchange(upcoming.clefChange, std::nullopt);
+  note.opensClefSegment = std::exchange(upcoming.opensClefSegment, false);
+  note.keyChange = std::exchange(upcoming.keyChange, false);
+  if (!upcoming.slurs.empty()) note.slurs = std::exchange(upcoming.slurs, {});
+  if (!upcoming.graces.empty()) note.graces = std::exchange(upcoming.graces, {});
+  if (!upcoming.literal.empty()) note.literal = std::exchange(upcoming.literal, {});
 }
 
 /// What a note outside a tuplet, or a tuplet's lead note, takes from the notes before it.
