@@ -21,7 +21,6 @@ constexpr std::uint8_t kController = 0xB0;
 constexpr std::uint8_t kPanController = 0x0A;
 constexpr std::string_view kProducedBy = ".mid, produced by KWT ";
 constexpr int kCountsPerLine = 10;
-constexpr std::size_t kLongestEvent = 11;  // a delta of four bytes and a meter event
 
 using ByteSpan = std::span<const std::uint8_t>;
 
@@ -31,15 +30,19 @@ struct EncodedStream {
   std::vector<int> starts;  // one for each event, and the end
 };
 
+/// Each event is written straight into room for the longest, and the bytes are cut to what was written.
 EncodedStream encode(const RecordedStream& stream, int channel) {
   EncodedStream encoded;
-  encoded.bytes.reserve(kLongestEvent * stream.events().size());
+  encoded.bytes.resize(kLongestEvent * stream.events().size());
   encoded.starts.reserve(stream.events().size() + 1);
+  const std::span<std::uint8_t> room(encoded.bytes);
+  std::size_t length = 0;
   for (const TrackEvent& event : stream.events()) {
-    encoded.starts.push_back(countOf(encoded.bytes));
-    appendEvent(encoded.bytes, event, channel);
+    encoded.starts.push_back(static_cast<int>(length));
+    length += writeEvent(room.subspan(length).first<kLongestEvent>(), event, channel);
   }
-  encoded.starts.push_back(countOf(encoded.bytes));
+  encoded.starts.push_back(static_cast<int>(length));
+  encoded.bytes.resize(length);
   return encoded;
 }
 

@@ -18,48 +18,71 @@ std::uint8_t byteOf(int value) {
   return static_cast<std::uint8_t>(value & 0xFF);
 }
 
-void appendAll(Bytes& bytes, std::initializer_list<int> values) {
-  for (const int value : values) bytes.push_back(byteOf(value));
+constexpr int kLowBits = 0x7F;
+constexpr int kMoreFollows = 0x80;
+
+/// The bytes of a variable-length number: one for each group of seven bits that it reaches.
+int variableLengthOf(int value) {
+  if (value < 0 || value > kLargestVariableLength) throw FatalError("Problem in fn. isetvarlen");
+  int length = 1;
+  while (length < 4 && (value >> (7 * length)) != 0) ++length;
+  return length;
 }
 
+/// Fills room that is large enough, byte after byte.
+class ByteWriter {
+ public:
+  explicit ByteWriter(std::span<std::uint8_t> room) : room_(room) {}
+
+  void put(int value) { room_[next_++] = byteOf(value); }
+  void putAll(std::initializer_list<int> values) {
+    for (const int value : values) put(value);
+  }
+
+  /// The groups of seven bits above the lowest where the number reaches them, then the lowest.
+  void putVariableLength(int value, int length) {
+    for (int group = length - 1; group > 0; --group) put(((value >> (7 * group)) & kLowBits) | kMoreFollows);
+    put(value & kLowBits);
+  }
+
+  int written() const { return static_cast<int>(next_); }
+
+ private:
+  std::span<std::uint8_t> room_;
+  std::size_t next_ = 0;
+};
+
 struct MessageWriter {
-  Bytes& bytes;
+  ByteWriter& bytes;
   int channel;
 
-  void operator()(const MidiNoteOn& on) const {
-    appendAll(bytes, {kNoteOn + channel, on.pitch, on.velocity});
-  }
-  void operator()(const MidiNoteOff& off) const { appendAll(bytes, {kNoteOff + channel, off.pitch, 0}); }
+  void operator()(const MidiNoteOn& on) const { bytes.putAll({kNoteOn + channel, on.pitch, on.velocity}); }
+  void operator()(const MidiNoteOff& off) const { bytes.putAll({kNoteOff + channel, off.pitch, 0}); }
   void operator()(const MidiTempo& tempo) const {
     const int micros = tempo.microsecondsPerQuarter;
-    appendAll(bytes, {kMetaEvent, kTempoType, 3, micros >> 16, micros >> 8, micros});
+    bytes.putAll({kMetaEvent, kTempoType, 3, micros >> 16, micros >> 8, micros});
   }
   void operator()(const MidiMeter& meter) const {
-    appendAll(bytes, {kMetaEvent, kMeterType, 4, meter.numerator, meter.denominatorPower, kClocksPerClick,
-                      kThirtySecondsPerQuarter});
+    bytes.putAll({kMetaEvent, kMeterType, 4, meter.numerator, meter.denominatorPower, kClocksPerClick,
+                  kThirtySecondsPerQuarter});
   }
-  void operator()(const MidiKey& key) const {
-    appendAll(bytes, {kMetaEvent, kKeyType, 2, key.sharps, kMajor});
-  }
+  void operator()(const MidiKey& key) const { bytes.putAll({kMetaEvent, kKeyType, 2, key.sharps, kMajor}); }
 };
 
 }  // namespace
 
 void appendVariableLength(Bytes& bytes, int value) {
-  if (value < 0 || value > kLargestVariableLength) throw FatalError("Problem in fn. isetvarlen");
-  constexpr int kLowBits = 0x7F;
-  constexpr int kMoreFollows = 0x80;
-  // The groups of seven bits above the lowest, where the number reaches them.
-  for (const int shift : {21, 14, 7}) {
-    if ((value >> shift) != 0)
-      bytes.push_back(static_cast<std::uint8_t>(((value >> shift) & kLowBits) | kMoreFollows));
-  }
-  bytes.push_back(static_cast<std::uint8_t>(value & kLowBits));
+  const int length = variableLengthOf(value);
+  const std::size_t at = bytes.size();
+  bytes.resize(at + length);
+  ByteWriter(std::span(bytes).subspan(at)).putVariableLength(value, length);
 }
 
-void appendEvent(Bytes& bytes, const TrackEvent& event, int channel) {
-  appendVariableLength(bytes, event.delta);
+int writeEvent(std::span<std::uint8_t, kLongestEvent> room, const TrackEvent& event, int channel) {
+  ByteWriter bytes(room);
+  bytes.putVariableLength(event.delta, variableLengthOf(event.delta));
   std::visit(MessageWriter{bytes, channel}, event.message);
+  return bytes.written();
 }
 
 }  // namespace kwt

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -71,7 +72,11 @@ using EventStream = std::vector<TrackEvent>;
 /// the last with its top bit set. A number below 0 or above four bytes stops the run.
 void appendVariableLength(Bytes& bytes, int value);
 
-/// Appends the event's bytes; note events go to `channel`, 0 to 15.
-void appendEvent(Bytes& bytes, const TrackEvent& event, int channel);
+/// The most bytes that an event takes: a delta of four bytes and a meter event.
+inline constexpr std::size_t kLongestEvent = 11;
+
+/// Writes the event's bytes at the start of `room` and returns how many they are; note events go to
+/// `channel`, 0 to 15.
+int writeEvent(std::span<std::uint8_t, kLongestEvent> room, const TrackEvent& event, int channel);
 
 }  // namespace kwt

@@ -1,5 +1,7 @@
 #include "midi/track_event.h"
 
+#include <array>
+
 #include "input/input_fixture.h"
 
 namespace kwt {
@@ -12,9 +14,9 @@ Bytes variableLength(int value) {
 }
 
 Bytes encoded(const TrackEvent& event, int channel = 0) {
-  Bytes bytes;
-  appendEvent(bytes, event, channel);
-  return bytes;
+  std::array<std::uint8_t, kLongestEvent> room{};
+  const int length = writeEvent(room, event, channel);
+  return {room.begin(), room.begin() + length};
 }
 
 TEST(VariableLength, TakesSevenBitsAByteMostSignificantFirst) {
@@ -52,6 +54,9 @@ TEST(TrackEvent, TempoIsMicrosecondsAQuarter) {
 
 TEST(TrackEvent, MeterAndKey) {
   EXPECT_EQ(encoded({0, MidiMeter{3, 2}}), (Bytes{0, 0xFF, 0x58, 4, 3, 2, 24, 8}));
+  // The longest event there is: a meter after the longest delta.
+  EXPECT_EQ(encoded({268'435'455, MidiMeter{3, 2}}),
+            (Bytes{0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x58, 4, 3, 2, 24, 8}));
   EXPECT_EQ(encoded({0, MidiKey{-3}}), (Bytes{0, 0xFF, 0x59, 2, 0xFD, 0}));
   EXPECT_EQ(encoded({0, MidiKey{2}}), (Bytes{0, 0xFF, 0x59, 2, 2, 0}));
 }
