@@ -324,17 +324,18 @@ int MidiScore::keyAt(float timeInBlock) const {
 void MidiScore::addBar(const BarLayout& bar) {
   if (!collects_) return;
   announceKeysIn(bar);
-  // The channel of each voice, looked up once for all its notes in the bar.
-  std::vector<NoteStream*>& channels = *barChannels_;
-  channels.clear();
+  // The channel and the sound of each voice, looked up once for all its notes in the bar.
+  std::vector<VoiceSound>& voices = *barVoices_;
+  voices.clear();
   for (int voice = 0; voice < countOf(bar.voices); ++voice) {
-    NoteStream& channel = channelFor(blockLines_[voice], positionOf(*bar.voices[voice].voice));
+    const Voice& written = *bar.voices[voice].voice;
+    NoteStream& channel = channelFor(blockLines_[voice], positionOf(written));
     channel.startBar();
-    channels.push_back(&channel);
+    voices.push_back({&channel, &soundOf(*bar.block, written)});
   }
-  for (const Event& event : bar.events) soundEvent(bar, event, *channels[event.voice]);
+  for (const Event& event : bar.events) soundEvent(bar, event, voices[event.voice]);
   for (int voice = 0; voice < countOf(bar.voices); ++voice) {
-    carryAccidentals(bar, bar.voices[voice], *channels[voice]);
+    carryAccidentals(bar.voices[voice], voices[voice]);
   }
 
   conductor_.advance(kTicksPerSixtyFourth * bar.length);
@@ -345,10 +346,10 @@ void MidiScore::addBar(const BarLayout& bar) {
   barLength_ = fullBarLength_;
 }
 
-void MidiScore::soundEvent(const BarLayout& bar, const Event& event, NoteStream& channel) {
-  const Voice& voice = *bar.voices[event.voice].voice;
+void MidiScore::soundEvent(const BarLayout& bar, const Event& event, const VoiceSound& where) {
   const Note& note = bar.noteOf(event);
-  const InstrumentSound& sound = soundOf(*bar.block, voice);
+  NoteStream& channel = *where.channel;
+  const InstrumentSound& sound = *where.sound;
   const std::span<const SlurEnd> ends = tieEndsOf(note, sound.transposition);
   if (note.isRest) {
     channel.addRest(event.duration);
@@ -368,12 +369,12 @@ void MidiScore::soundEvent(const BarLayout& bar, const Event& event, NoteStream&
                   console_);
 }
 
-void MidiScore::carryAccidentals(const BarLayout& bar, const BarVoice& voice, NoteStream& channel) {
+void MidiScore::carryAccidentals(const BarVoice& voice, const VoiceSound& where) {
   if (voice.notes.empty() || voice.notes.back().isRest) return;
   const Note& last = voice.notes.back();
-  const int transposition = soundOf(*bar.block, *voice.voice).transposition;
-  channel.carryAccidentals(headOf(last.level, last, last.position, transposition),
-                           chordHeadsOf(last, transposition), showsChordAccidental(last));
+  const int transposition = where.sound->transposition;
+  where.channel->carryAccidentals(headOf(last.level, last, last.position, transposition),
+                                  chordHeadsOf(last, transposition), showsChordAccidental(last));
 }
 
 std::span<const SoundingHead> MidiScore::chordHeadsOf(const Note& note, int transposition) {

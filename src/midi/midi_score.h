@@ -78,6 +78,12 @@ class MidiScore {
     bool operator==(const Macro& other) const = default;
   };
 
+  /// Where a voice of the bar sounds: its channel, and the sound of its instrument.
+  struct VoiceSound {
+    NoteStream* channel = nullptr;
+    const InstrumentSound* sound = nullptr;
+  };
+
   void sound(const MidiItem& item);
   void traceItem(const MidiItem& item);
   void pause(float quarters);
@@ -92,8 +98,8 @@ class MidiScore {
   void announceKeysIn(const BarLayout& bar);
   void announceRemainingKeys();
   int keyAt(float timeInBlock) const;
-  void soundEvent(const BarLayout& bar, const Event& event, NoteStream& channel);
-  void carryAccidentals(const BarLayout& bar, const BarVoice& voice, NoteStream& channel);
+  void soundEvent(const BarLayout& bar, const Event& event, const VoiceSound& where);
+  void carryAccidentals(const BarVoice& voice, const VoiceSound& where);
   std::span<const SoundingHead> chordHeadsOf(const Note& note, int transposition);
   std::span<const SlurEnd> tieEndsOf(const Note& note, int transposition);
   const InstrumentSound& soundOf(const Block& block, const Voice& voice) const;
@@ -120,7 +126,7 @@ class MidiScore {
   std::vector<VoiceLine> blockLines_;       // of each voice of that block
 
   // Room that each bar and each note fills afresh.
-  Scratch<std::vector<NoteStream*>> barChannels_;  // of each voice of the bar
+  Scratch<std::vector<VoiceSound>> barVoices_;     // of each voice of the bar
   Scratch<std::vector<SoundingHead>> chordHeads_;  // of the note
   Scratch<std::vector<SlurEnd>> tieEnds_;          // at the note
 
