@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "model/pitch.h"
 #include "model/slur.h"
 #include "support/errors.h"
+#include "support/numeric.h"
 
 namespace kwt {
 
@@ -222,12 +224,28 @@ struct Note : NoteOptions {
   Level highestLevel() const;
 
   /// Whether its duration is a dotted value. A tuplet's total says nothing about its last note.
-  bool isDotted() const;
+  bool isDotted() const {
+    const bool sharesItsTime = inTuplet && (duration == 0 || !tuplet);
+    return !sharesItsTime && !isPowerOfTwo(duration);
+  }
 
-  bool hasOrnament(OrnamentKind kind) const;
+  bool hasOrnament(OrnamentKind kind) const {
+    return std::any_of(ornaments.begin(), ornaments.end(),
+                       [kind](const Ornament& ornament) { return ornament.kind == kind; });
+  }
 
-  GraceGroup* graceBefore();
-  GraceGroup* graceAfter();
+  GraceGroup* graceBefore() {
+    for (GraceGroup& group : graces) {
+      if (group.kind == GraceKind::before) return &group;
+    }
+    return nullptr;
+  }
+  GraceGroup* graceAfter() {
+    for (GraceGroup& group : graces) {
+      if (group.kind != GraceKind::before) return &group;
+    }
+    return nullptr;
+  }
 
   bool operator==(const Note& other) const = default;
 };
