@@ -34,6 +34,12 @@ bool mayHaveGracesBefore(const NoteSite& site) {
   return !site.note().graces.empty() || (previous != nullptr && !previous->graces.empty());
 }
 
+/// A stem length is written where the note changes it, and put back on the note after one that did.
+bool changesStemLength(const NoteSite& site) {
+  const Note* previous = site.previous();
+  return site.note().stemChange || (previous != nullptr && previous->stemChange);
+}
+
 }  // namespace
 
 /// Writes one bar: a notes block for each segment, and what belongs to the bar as a whole.
@@ -181,7 +187,7 @@ void BarWriting::writeNote(int segment, int event, float& now) {
   Note& note = site.note();
   catchUp(site, segment, now);
   writeShiftStarts(note.spacing, pen_.line);
-  space_.placeAsks(at.voice, now, bar_.segments[segment].start, pen_.line);
+  if (space_.asksForRoom()) space_.placeAsks(at.voice, now, bar_.segments[segment].start, pen_.line);
   writeFiguresAt(site, now);
   writeClefAtNote(site);
   if (!note.literal.empty()) writeLiteral(note);
@@ -196,9 +202,9 @@ void BarWriting::writeNote(int segment, int event, float& now) {
   writeChordNotes(site);
   writeBreath(note);
   if (!note.ornaments.empty()) writeOrnamentsOf(site, slurLevel);
-  writeAccidental(site);
-  writeDotShifts(site);
-  writeStemLength(site);
+  if (note.accidental && note.accidental->printed) writeAccidental(site);
+  if (note.dotShift || site.style().dotsBelow) writeDotShifts(site);
+  if (changesStemLength(site)) writeStemLength(site);
   if (!writeNoteItself(site, segment, now)) return;
   writeShiftEnds(note.spacing, pen_.line);
   if (!note.graces.empty()) writeGraceAfter(site, segment);
@@ -306,7 +312,6 @@ void BarWriting::writeOrnamentsOf(const NoteSite& site, std::optional<Level> slu
 
 void BarWriting::writeAccidental(const NoteSite& site) {
   const Note& note = site.note();
-  if (!note.accidental || !note.accidental->printed) return;
   int shift = note.placed.accidentalShift.value_or(note.accidental->shift.value_or(0));
   if (!note.isChord() && note.side == HeadSide::left) shift -= kLeftHeadShiftUnits;
   Accidental accidental = *note.accidental;
@@ -337,7 +342,7 @@ void BarWriting::writeStemLength(const NoteSite& site) {
     // The change counts half steps; TeX wants the length in steps, where 4.66 is the usual one.
     const float steps = static_cast<float>(*note.stemChange) * 0.5F;
     pen_.line.add("\\stemlength{", fixed(steps * 0.667F + 4.66F, 4, 1), '}');
-  } else if (const Note* previous = site.previous(); previous && previous->stemChange) {
+  } else {
     pen_.line.add("\\stemlength{4.66}");
   }
 }

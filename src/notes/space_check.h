@@ -24,6 +24,9 @@ class SpaceCheck {
   /// the voice has reached.
   void placeAsks(int voice, float time, float segmentStart, OutputLine& line);
 
+  /// Whether the bar has asked for room anywhere; most bars have not.
+  bool asksForRoom() const { return !requests_.empty(); }
+
   /// Points that the clef change of a staff needs before it, as the last check found them.
   float clefSpace(int staff) const { return clefSpace_[staff]; }
 
