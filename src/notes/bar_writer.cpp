@@ -364,7 +364,7 @@ bool BarWriting::writeNoteItself(NoteSite& site, int segment, float& now) {
   }
   placeRestClearOfOtherVoice(site, note.duration);
   if (note.tremoloStrokes > 0) pen_.line.add(tremoloText(site));
-  addAtHead(note, plainNoteText(site, note.duration, pen_, totals_.figureDrops), pen_.line);
+  addPlainNote(site, note.duration, pen_, totals_.figureDrops);
   return true;
 }
 

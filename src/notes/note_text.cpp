@@ -140,6 +140,16 @@ void lowerFigures(const NoteSite& site, int duration, Level level, Stem stem, Fi
   drops.atLeast(*figureLine, nearest(static_cast<float>(kMiddleLineHeight) - height));
 }
 
+/// The macro and pitch of a note that is not a rest, with its head at `level`, appended to `text`.
+void appendNoteText(std::string& text, const NoteSite& site, int duration, Level level, Stem stem, Pen& pen) {
+  const Dots dots = dotsOf(site.note(), duration);
+  appendNoteMacro(text, duration, stem, dots, pen.document);
+  const std::size_t pitchStart = text.size();
+  pen.pitch.appendAfterMacro(text, level, site.middleLine());
+  if (dots == Dots::moved)
+    text += movedDotPitch(std::string_view(text).substr(pitchStart), level, site.middleLine());
+}
+
 }  // namespace
 
 Dots dotsOf(const Note& note, int duration) {
@@ -153,14 +163,19 @@ std::string_view dotLetters(Dots dots) {
 }
 
 std::string noteMacro(int duration, Stem stem, Dots dots, TexDocument& document) {
+  std::string text;
+  appendNoteMacro(text, duration, stem, dots, document);
+  return text;
+}
+
+void appendNoteMacro(std::string& text, int duration, Stem stem, Dots dots, TexDocument& document) {
   const bool dotted = dots != Dots::none;
   const ValueMacro& macro = macroFor(duration, dotted);
   if (dotted && duration < kShortestDottedWithoutExtension)
     document.require(TexDocument::Extension::shortDottedNotes);
-  std::string text(macro.name);
+  text += macro.name;
   if (macro.hasStem) text += stemLetter(stem);
-  text += dotLetters(dots);
-  return text;
+  if (dotted) text += dotLetters(dots);
 }
 
 std::string movedDotPitch(std::string_view pitch, Level level, Level middleLine) {
@@ -180,17 +195,25 @@ std::string plainNoteText(const NoteSite& site, int duration, Pen& pen, FigureDr
   const Note& note = site.note();
   if (note.isRest) return restText(note, duration, note.restHeight());
   const Level level = note.writtenLevel();
-  const Level middleLine = site.middleLine();
   const Stem stem = site.ownStem(level);
   lowerFigures(site, duration, level, stem, drops);
-  if (!pen.document->keepsText()) return {};
-  const Dots dots = dotsOf(note, duration);
-  std::string text = noteMacro(duration, stem, dots, pen.document);
-  const std::size_t pitchStart = text.size();
-  pen.pitch.appendAfterMacro(text, level, middleLine);
-  if (dots == Dots::moved)
-    text += movedDotPitch(std::string_view(text).substr(pitchStart), level, middleLine);
+  std::string text;
+  if (pen.document->keepsText()) appendNoteText(text, site, duration, level, stem, pen);
   return text;
+}
+
+void addPlainNote(const NoteSite& site, int duration, Pen& pen, FigureDrops& drops) {
+  const Note& note = site.note();
+  // A head in its own place goes straight onto the line; a rest, or a head set aside, takes a text of its
+  // own.
+  if (note.isRest || note.side != HeadSide::normal) {
+    addAtHead(note, plainNoteText(site, duration, pen, drops), pen.line);
+    return;
+  }
+  const Level level = note.writtenLevel();
+  const Stem stem = site.ownStem(level);
+  lowerFigures(site, duration, level, stem, drops);
+  pen.line.addWritten([&](std::string& text) { appendNoteText(text, site, duration, level, stem, pen); });
 }
 
 std::string tremoloText(const NoteSite& site) {

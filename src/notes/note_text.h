@@ -23,6 +23,9 @@ std::string_view dotLetters(Dots dots);
 /// for short dotted notes, which `document` is told of.
 std::string noteMacro(int duration, Stem stem, Dots dots, TexDocument& document);
 
+/// The same, appended to `text`.
+void appendNoteMacro(std::string& text, int duration, Stem stem, Dots dots, TexDocument& document);
+
 /// What follows the pitch of a note whose dot is moved: the dot's own pitch, "{c}" after a bare letter, or
 /// the letter alone after an octave mark.
 std::string movedDotPitch(std::string_view pitch, Level level, Level middleLine);
@@ -33,6 +36,9 @@ std::string restText(const Note& rest, int duration, int offset);
 /// The macro and pitch of an unbeamed note or rest, printed as the value `duration`. A figured note lowers
 /// the system's figures as far as it needs.
 std::string plainNoteText(const NoteSite& site, int duration, Pen& pen, FigureDrops& drops);
+
+/// The same, added to the pen's line at the head, moved aside if the head is.
+void addPlainNote(const NoteSite& site, int duration, Pen& pen, FigureDrops& drops);
 
 /// "\trrmu6": the strokes of a tremolo on one unbeamed note, written before it.
 std::string tremoloText(const NoteSite& site);

@@ -24,6 +24,15 @@ class OutputLine {
     fitPiece(start, 0);
   }
 
+  /// Adds one piece, which `write` appends to the text that it is given.
+  template <class Write>
+  void addWritten(const Write& write) {
+    if (!document_->keepsText()) return;
+    const std::size_t start = text_.size();
+    write(text_);
+    fitPiece(start, 0);
+  }
+
   /// Adds one piece with a placeholder inside, which counts as `width` characters.
   Placeholder addWithPlaceholder(std::string_view before, int width, std::string_view after);
 
