@@ -70,7 +70,7 @@ class BarWriting {
 
   // The steps of a note, in the order in which their texts stand.
   void catchUp(const NoteSite& site, int segment, float& now);
-  void writeFiguresAt(const NoteSite& site, float now);
+  void writeFiguresAt(int line, float now);
   void writeClefAtNote(const NoteSite& site);
   void writeLiteral(const Note& note);
   void writeGracesBefore(const NoteSite& site);
@@ -186,9 +186,10 @@ void BarWriting::writeNote(int segment, int event, float& now) {
   NoteSite site{bar_, at.voice, at.note};
   Note& note = site.note();
   catchUp(site, segment, now);
-  writeShiftStarts(note.spacing, pen_.line);
+  const bool movesAside = movesSideways(note.spacing);
+  if (movesAside) writeShiftStarts(note.spacing, pen_.line);
   if (space_.asksForRoom()) space_.placeAsks(at.voice, now, bar_.segments[segment].start, pen_.line);
-  writeFiguresAt(site, now);
+  if (const std::optional<int> line = site.voice().figureLine) writeFiguresAt(*line, now);
   writeClefAtNote(site);
   if (!note.literal.empty()) writeLiteral(note);
   if (note.arpeggioOnMainNote) arpeggios_.addEnd(site, note.level, pen_.line);
@@ -206,7 +207,7 @@ void BarWriting::writeNote(int segment, int event, float& now) {
   if (note.dotShift || site.style().dotsBelow) writeDotShifts(site);
   if (changesStemLength(site)) writeStemLength(site);
   if (!writeNoteItself(site, segment, now)) return;
-  writeShiftEnds(note.spacing, pen_.line);
+  if (movesAside) writeShiftEnds(note.spacing, pen_.line);
   if (!note.graces.empty()) writeGraceAfter(site, segment);
   now += bar_.segments[segment].step;
 }
@@ -228,11 +229,9 @@ void BarWriting::catchUp(const NoteSite& site, int segment, float& now) {
   }
 }
 
-void BarWriting::writeFiguresAt(const NoteSite& site, float now) {
-  const std::optional<int> line = site.voice().figureLine;
-  if (!line) return;
-  const Figure* figure = pendingFigure(*bar_.block, *line, writer_.nextFigure_[*line]);
-  if (figure && nearlyEqual(static_cast<float>(figure->time - bar_.start), now)) writeFigure(*line, 0);
+void BarWriting::writeFiguresAt(int line, float now) {
+  const Figure* figure = pendingFigure(*bar_.block, line, writer_.nextFigure_[line]);
+  if (figure && nearlyEqual(static_cast<float>(figure->time - bar_.start), now)) writeFigure(line, 0);
 }
 
 /// How far the line's next figure lies before `now`, in steps of the segment.

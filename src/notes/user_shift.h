@@ -9,4 +9,9 @@ namespace kwt {
 void writeShiftStarts(const UserSpacing& spacing, OutputLine& line);
 void writeShiftEnds(const UserSpacing& spacing, OutputLine& line);
 
+/// Whether a note has texts before or after it for such a move; most notes have none.
+inline bool movesSideways(const UserSpacing& spacing) {
+  return spacing.shift || spacing.groupStart || spacing.groupEnd;
+}
+
 }  // namespace kwt
