@@ -44,11 +44,6 @@ bool inBeamGroup(const BarVoice& voice, int index) {
   });
 }
 
-bool hasAfterGrace(const Note& note) {
-  return std::any_of(note.graces.begin(), note.graces.end(),
-                     [](const GraceGroup& group) { return group.kind != GraceKind::before; });
-}
-
 bool printsAccidental(const HeadOptions& head) {
   return head.accidental && head.accidental->printed;
 }
@@ -127,17 +122,18 @@ SpaceCheck::NoteNeeds SpaceCheck::needsOf(int segment, int event, bool clefsAtSt
     needs.chordAccidental =
         printsAccidental(note) || std::any_of(note.chord.begin(), note.chord.end(),
                                               [](const ChordNote& head) { return printsAccidental(head); });
+    needs.arpeggio =
+        note.arpeggioOnMainNote || std::any_of(note.chord.begin(), note.chord.end(),
+                                               [](const ChordNote& head) { return head.arpeggio; });
   } else {
     needs.accidental = printsAccidental(note);
+    needs.arpeggio = note.arpeggioOnMainNote;
   }
-  needs.arpeggio =
-      note.arpeggioOnMainNote ||
-      std::any_of(note.chord.begin(), note.chord.end(), [](const ChordNote& head) { return head.arpeggio; });
 
   needs.atRepeat = nearlyEqual(at.time, repeatTime_);
   needs.atKeyChange = nearlyEqual(at.time, keyTime_);
 
-  if (previous && hasAfterGrace(*previous)) needs.addGraces(previous->graceAfter());
+  if (GraceGroup* after = previous ? previous->graceAfter() : nullptr) needs.addGraces(after);
   if (GraceGroup* before = note.graceBefore()) needs.addGraces(before);
   needs.graces = needs.graceGroupCount > 0;
   needs.clef = clefsAtStart && note.clefChange.has_value();
@@ -149,11 +145,10 @@ SpaceCheck::NoteNeeds SpaceCheck::needsOf(int segment, int event, bool clefsAtSt
                  !inBeamGroup(voice, at.note - 1);
     // An unwritten ")" of an earlier segment has gone with the ornaments; a dotted note keeps it.
     const bool previousUnwritten = previous->placed.event >= bar_.segments[segment].firstEvent;
-    if (previous->hasOrnament(OrnamentKind::rightParenthesis) &&
-        (previous->isDotted() || previousUnwritten)) {
+    needs.dot = previous->isDotted();
+    if (previous->hasOrnament(OrnamentKind::rightParenthesis) && (needs.dot || previousUnwritten)) {
       needs.flag = true;
     }
-    needs.dot = previous->isDotted();
     needs.shiftedHead = previous->placed.headOnRight || previous->side == HeadSide::right;
   }
   needs.headOnLeft = note.placed.headOnLeft || note.side == HeadSide::left;
