@@ -361,7 +361,7 @@ bool BarWriting::writeNoteItself(NoteSite& site, int segment, float& now) {
     now += static_cast<float>(bar_.length);
     return false;
   }
-  placeRestClearOfOtherVoice(site, note.duration);
+  if (note.isRest) placeRestClearOfOtherVoice(site, note.duration);
   if (note.tremoloStrokes > 0) pen_.line.add(tremoloText(site));
   addPlainNote(site, note.duration, pen_, totals_.figureDrops);
   return true;
