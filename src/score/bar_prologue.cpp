@@ -127,7 +127,7 @@ void ScoreWriter::writeBarStartSpace(const std::vector<std::optional<Clef>>& cle
     if (!end.isSecond && clefChanges && end.endsLastStep) extra += kClefAfterLastStep * head;
     needed = std::max(needed, head * kBarStartRoom + extra);
   }
-  // The layout still holds the bar before, and the law is still that of its system.
+  // The last segment is the bar before's, and the law is still that of its system.
   const float lastStep = lastSegment_ ? metrics_.law.skips(lastSegment_->step * lastSegment_->squeeze) : 0;
   const float room = metrics_.pointsPerSkip * lastStep - head;
   const float graces = previousEnd_.gracePoints;

@@ -82,7 +82,8 @@ class ScoreWriter {
   void writeBarEndSpace(const Block& block, int index);
   bool movementPending() const { return state_.movement.pending.has_value(); }
   static Note* firstNote(Block& block, int voice, int index);
-  // The layout is read through these, which note what they read.
+  // The layout is read through these, which note what they read; the number of systems belongs to the
+  // frame, which every trial shares.
   const PageLayout& pageLayout() const;
   const SystemLayout& systemLayout(int index) const;
   int systemStart(int index) const;

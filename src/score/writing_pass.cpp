@@ -206,8 +206,8 @@ void ScoreWriter::writeTitleLine() {
 }
 
 void ScoreWriter::writeBar(Block& block, int index) {
+  const bool startsSystem = nextBarStartsSystem();
   ++barCount_;
-  const bool startsSystem = systemsStarted_ < systemCount() && barCount_ - 1 == systemStart(systemsStarted_);
   place_ = {startsSystem, 0};
   BarOpening opening = writeBarPrologue(block, index, startsSystem);
   if (startsSystem) {
