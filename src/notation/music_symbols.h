@@ -13,8 +13,8 @@
 namespace kwt {
 
 /// A pitch as written. With an octave the level is that of the letter in it; without one it is the letter
-/// nearest to the level before, moved by whole octaves. A symbol ends within its line of at most 128
-/// columns, so it holds fewer than 128 octave signs.
+/// nearest to the level before, moved by whole octaves. A symbol ends within its line of at most `kLineWidth`
+/// columns, so it holds fewer octave signs than that.
 struct WrittenPitch {
   char letter = 'c';
   std::optional<std::int16_t> octave;  // with the signs that count against it: "c44+" is in octave 5
@@ -24,7 +24,7 @@ struct WrittenPitch {
 
 /// "L2", "S2", "L2:", "L:" on a note.
 struct StemChange {
-  /// Half steps longer: 2n for "Ln", −2n for "Sn"; the scanner allows no n above 20 for "L" and 4 for "S".
+  /// Half steps longer: 2n for "Ln", −2n for "Sn"; the scanner bounds n so that they fit in a byte.
   /// Nothing for "L:": the length of the note before, which ends the sticky length.
   std::optional<std::int8_t> halfSteps;
   bool startsSticky = false;  // "L2:": the later notes take the same length, up to an "L:"

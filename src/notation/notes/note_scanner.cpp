@@ -1,7 +1,9 @@
 #include "notation/notes/note_scanner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "notation/notes/accidentals.h"
 #include "notation/notes/tuplet_scanner.h"
@@ -13,6 +15,9 @@ namespace {
 
 constexpr int kLongestLengthening = 20;
 constexpr int kLongestShortening = 4;
+static_assert(2 * std::max(kLongestLengthening, kLongestShortening) <=
+                  std::numeric_limits<std::int8_t>::max(),
+              "a stem change is kept in a byte");
 constexpr float kMostAccidentalRaise = 30.5F;
 
 /// The console lines that go with the warning about octave signs beside an octave digit.
