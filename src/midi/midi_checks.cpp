@@ -1,6 +1,5 @@
 #include "midi/midi_checks.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "midi/channel_map.h"
@@ -31,16 +30,11 @@ void checkStaffCounts(const Header& header) {
 }  // namespace
 
 const Symbol* firstMidiCommand(const Score& score) {
-  const auto findIn = [](const std::vector<Symbol>& symbols) -> const Symbol* {
-    const auto found = std::find_if(symbols.begin(), symbols.end(), [](const Symbol& symbol) {
-      return std::holds_alternative<MidiCommand>(symbol.value);
-    });
-    return found == symbols.end() ? nullptr : &*found;
-  };
-  for (const ScannedBlock& block : score.blocks) {
-    if (const Symbol* first = findIn(block.symbols)) return first;
-  }
-  return findIn(score.tail);
+  const Symbol* first = nullptr;
+  forEachSymbol(score, [&](const Symbol& symbol) {
+    if (!first && std::holds_alternative<MidiCommand>(symbol.value)) first = &symbol;
+  });
+  return first;
 }
 
 std::optional<Meter> pickupMeterOf(float beats, int denominator) {

@@ -100,6 +100,7 @@ class MidiScore {
   int keyAt(float timeInBlock) const;
   void soundEvent(const BarLayout& bar, const Event& event, const VoiceSound& where);
   void carryAccidentals(const BarVoice& voice, const VoiceSound& where);
+  // Each fills room of its own: the span holds until its next call.
   std::span<const SoundingHead> chordHeadsOf(const Note& note, int transposition);
   std::span<const SlurEnd> tieEndsOf(const Note& note, int transposition);
   const InstrumentSound& soundOf(const Block& block, const Voice& voice) const;

@@ -71,7 +71,6 @@ void NoteStream::addRest(float duration) {
 
 void NoteStream::addNote(const SoundingHead& main, std::span<const SoundingHead> chord, float duration,
                          const Touch& touch, Console& console) {
-  used_.clear();
   std::vector<int>& chordPitches = *chordPitches_;
   chordPitches.clear();
   for (const SoundingHead& head : chord) {

@@ -18,6 +18,7 @@ std::uint8_t byteOf(int value) {
   return static_cast<std::uint8_t>(value & 0xFF);
 }
 
+constexpr int kBitsPerGroup = 7;
 constexpr int kLowBits = 0x7F;
 constexpr int kMoreFollows = 0x80;
 
@@ -25,7 +26,7 @@ constexpr int kMoreFollows = 0x80;
 int variableLengthOf(int value) {
   if (value < 0 || value > kLargestVariableLength) throw FatalError("Problem in fn. isetvarlen");
   int length = 1;
-  while (length < 4 && (value >> (7 * length)) != 0) ++length;
+  while ((value >> (kBitsPerGroup * length)) != 0) ++length;
   return length;
 }
 
@@ -41,7 +42,8 @@ class ByteWriter {
 
   /// The groups of seven bits above the lowest where the number reaches them, then the lowest.
   void putVariableLength(int value, int length) {
-    for (int group = length - 1; group > 0; --group) put(((value >> (7 * group)) & kLowBits) | kMoreFollows);
+    for (int group = length - 1; group > 0; --group)
+      put(((value >> (kBitsPerGroup * group)) & kLowBits) | kMoreFollows);
     put(value & kLowBits);
   }
 
