@@ -18,10 +18,7 @@ class OutputLine {
   /// Adds one piece, made of all the parts.
   template <class... Parts>
   void add(const Parts&... parts) {
-    if (!document_->keepsText()) return;
-    const std::size_t start = text_.size();
-    append(text_, parts...);
-    fitPiece(start, 0);
+    addWritten([&](std::string& text) { append(text, parts...); });
   }
 
   /// Adds one piece, which `write` appends to the text that it is given.
